@@ -7,6 +7,21 @@ function(zol_module name)
   target_link_libraries(zol_${name} PUBLIC ${ARGN})
 endfunction()
 
+# zol_module_tree(NAME DEPS...): one static library zol_<NAME> of every .cpp in
+# the current folder and the sub-folders of SUBDIRS, for a subsystem that is
+# one library split into folders by topic.
+function(zol_module_tree name)
+  cmake_parse_arguments(ARG "" "" "SUBDIRS;DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(dir IN LISTS ARG_SUBDIRS)
+    file(GLOB more CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${more})
+  endforeach()
+  add_library(zol_${name} STATIC ${sources})
+  target_include_directories(zol_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(zol_${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
 # zol_test_suite(NAME DEPS...): one GoogleTest program per subsystem, built from
 # tests/<NAME>/*.cpp; each test carries the subsystem name as its CTest label.
 function(zol_test_suite name)

@@ -6,8 +6,8 @@
 #include "foundation/command_line.h"
 #include "foundation/json_writer.h"
 #include "package/package_names.h"
-#include "model/show_report.h"
-#include "model/show_settings_of.h"
+#include "model/show/show_report.h"
+#include "model/show/show_settings_of.h"
 #include "package/packed_file_source.h"
 #include "shell/show_opener.h"
 

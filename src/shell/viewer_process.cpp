@@ -17,7 +17,7 @@
 #include "foundation/thread_registry.h"
 #include "image/image_loaders.h"
 #include "image/placeholder_picture.h"
-#include "model/picture_kinds.h"
+#include "model/kinds/picture_kinds.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/process.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/ini_value.h"
-#include "model/color_grades.h"
+#include "model/kinds/color_grades.h"
 #include "object_test_support.h"
 
 namespace zol {

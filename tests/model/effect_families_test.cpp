@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "model/effect_families.h"
-#include "model/effect_manager.h"
+#include "model/catalog/effect_families.h"
+#include "model/catalog/effect_manager.h"
 #include "model_fixture.h"
 
 namespace zol {

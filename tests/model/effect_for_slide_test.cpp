@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "model/zol_source.h"
+#include "model/show/zol_source.h"
 #include "model_fixture.h"
 
 namespace zol {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "model/custom_effect.h"
-#include "model/effect_options.h"
+#include "model/catalog/custom_effect.h"
+#include "model/catalog/effect_options.h"
 
 namespace zol {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/zol_source.h"
+#include "model/show/zol_source.h"
 #include "model_fixture.h"
 
 namespace zol {

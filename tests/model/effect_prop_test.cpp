@@ -5,7 +5,7 @@
 
 #include "foundation/assertion.h"
 #include "foundation/ini_value.h"
-#include "model/effect_manager.h"
+#include "model/catalog/effect_manager.h"
 #include "model_fixture.h"
 
 namespace zol {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "model/filter_registry.h"
-#include "model/zol_filter.h"
+#include "model/catalog/filter_registry.h"
+#include "model/catalog/zol_filter.h"
 #include "model_fixture.h"
 
 namespace zol {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "model/image_animation.h"
+#include "model/kinds/image_animation.h"
 
 namespace zol {
 namespace {

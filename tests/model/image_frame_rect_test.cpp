@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "model/image_frame_rect.h"
+#include "model/kinds/image_frame_rect.h"
 
 namespace zol {
 namespace {

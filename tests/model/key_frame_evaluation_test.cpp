@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/key_frame.h"
+#include "model/keyframes/key_frame.h"
 #include "object_test_support.h"
 
 namespace zol {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "foundation/assertion.h"
-#include "model/animated_fields.h"
-#include "model/key_frame_modifier.h"
+#include "model/keyframes/animated_fields.h"
+#include "model/keyframes/key_frame_modifier.h"
 
 namespace zol {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "foundation/ini_value.h"
-#include "model/key_frame.h"
-#include "model/key_frame_modifier.h"
+#include "model/keyframes/key_frame.h"
+#include "model/keyframes/key_frame_modifier.h"
 #include "object_test_support.h"
 
 namespace zol {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/ini_value.h"
-#include "model/key_frame.h"
+#include "model/keyframes/key_frame.h"
 #include "object_test_support.h"
 
 namespace zol {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "foundation/ini_file.h"
-#include "model/zol_source.h"
+#include "model/show/zol_source.h"
 
 namespace zol::test {
 

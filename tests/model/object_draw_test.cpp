@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/object_creator.h"
-#include "model/zol_frame.h"
+#include "model/objects/object_creator.h"
+#include "model/objects/zol_frame.h"
 #include "object_test_support.h"
 #include "render/device_drawer.h"
 #include "support/quiet_drawer.h"

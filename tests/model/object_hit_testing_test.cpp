@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/vector3.h"
+#include "model/objects/vector3.h"
 #include "object_test_support.h"
 
 namespace zol {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/image_frame_values.h"
+#include "model/kinds/image_frame_values.h"
 
 namespace zol {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/assertion.h"
-#include "model/object_kinds.h"
+#include "model/objects/object_kinds.h"
 
 namespace zol {
 namespace {

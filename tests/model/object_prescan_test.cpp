@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "model/object_creator.h"
-#include "model/zol_frame.h"
+#include "model/objects/object_creator.h"
+#include "model/objects/zol_frame.h"
 #include "object_test_support.h"
 #include "package/load_yield.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "model/slide_host.h"
+#include "model/objects/slide_host.h"
 #include "package/mapped_file_source.h"
 #include "support/temp_dir.h"
 

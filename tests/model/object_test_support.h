@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "foundation/ini_file.h"
-#include "model/slide_host.h"
-#include "model/zol_object.h"
-#include "model/zol_object_props.h"
-#include "model/zol_slide.h"
+#include "model/keyframes/zol_object_props.h"
+#include "model/objects/slide_host.h"
+#include "model/objects/zol_object.h"
+#include "model/objects/zol_slide.h"
 
 namespace zol::test {
 

@@ -6,8 +6,8 @@
 
 #include "foundation/assertion.h"
 #include "foundation/ini_value.h"
-#include "model/object_creator.h"
-#include "model/zol_frame.h"
+#include "model/objects/object_creator.h"
+#include "model/objects/zol_frame.h"
 #include "object_test_support.h"
 
 namespace zol {

@@ -4,9 +4,9 @@
 
 #include <limits>
 
-#include "model/button_face.h"
-#include "model/text_raster_scale.h"
-#include "model/texture_level.h"
+#include "model/kinds/button_face.h"
+#include "model/kinds/text_raster_scale.h"
+#include "model/kinds/texture_level.h"
 
 namespace zol {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "model/show_report.h"
-#include "model/zol_source.h"
+#include "model/show/show_report.h"
+#include "model/show/zol_source.h"
 #include "model_fixture.h"
 
 namespace zol {

@@ -6,7 +6,7 @@
 
 #include "foundation/assertion.h"
 #include "foundation/ini_value.h"
-#include "model/zol_source.h"
+#include "model/show/zol_source.h"
 #include "model_fixture.h"
 
 namespace zol {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "model/zol_source.h"
-#include "model/zol_source_error.h"
+#include "model/show/zol_source.h"
+#include "model/show/zol_source_error.h"
 #include "model_fixture.h"
 
 namespace zol {

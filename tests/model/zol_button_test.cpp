@@ -8,7 +8,7 @@
 
 #include "foundation/ini_value.h"
 #include "image/memory_bitmap_store.h"
-#include "model/button_face.h"
+#include "model/kinds/button_face.h"
 #include "picture_test_support.h"
 
 namespace zol {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "image/memory_bitmap_store.h"
-#include "model/image_shadow_painter.h"
+#include "model/kinds/image_shadow_painter.h"
 #include "picture_test_support.h"
 
 namespace zol {

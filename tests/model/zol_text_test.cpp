@@ -7,7 +7,7 @@
 #include <string>
 
 #include "image/picture.h"
-#include "model/text_macro_hook.h"
+#include "model/kinds/text_macro_hook.h"
 #include "picture_test_support.h"
 #include "text/text_picture_name.h"
 
