@@ -1,5 +1,7 @@
 #include "platform/special_folders.h"
 
+#include <filesystem>
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +44,12 @@ std::string ProgramFolder() {
   std::string path = ModulePath();
   size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+std::string CurrentFolder() {
+  std::error_code error;
+  std::filesystem::path current = std::filesystem::current_path(error);
+  return error ? std::string(".") : current.string();
 }
 
 bool FolderExists(const std::string& path) {

@@ -11,6 +11,7 @@ std::string UserDataFolder();     // $XDG_DATA_HOME, else ~/.local/share
 std::string SharedDataFolder();   // /usr/local/share
 std::string TempFolder();         // $TMPDIR when it is a folder, else /tmp
 std::string ProgramFolder();      // the folder of the running executable
+std::string CurrentFolder();      // the working folder, "." when it cannot be read
 
 bool FolderExists(const std::string& path);
 

@@ -37,7 +37,7 @@ TShowRequest PictureShowRequest(TCommandLine& commandLine) {
     for (const char* option : {"picture", "o", "level"})
       if (auto show = commandLine.OptionValue(option, 1)) {
         const bool project = show->size() >= 4 && EqualNoCase(show->substr(show->size() - 4), ".zol");
-        return {ResolveAgainstProgramFolder(*show), !project};
+        return {ResolveAgainstProgramFolder(*show, project ? "" : ".zolshow"), !project};
       }
   return ShowRequestFromCommandLine(commandLine);
 }

@@ -47,22 +47,32 @@ TShowRequest ShowRequestFromCommandLine(TCommandLine& commandLine) {
   } else {
     request = {platform::ModulePath(), true};
   }
-  request.path = ResolveAgainstProgramFolder(request.path);
+  request.path = ResolveAgainstProgramFolder(request.path, request.isExecutable ? ".zolshow" : "");
   return request;
 }
 
-std::string ResolveAgainstProgramFolder(const std::string& path) {
+std::string ResolveAgainstProgramFolder(const std::string& path, const std::string& alternativeExtension) {
   std::string local = ToDiskPath(path);
   bool hasDrive = path.size() >= 2 && path[1] == ':';
   if (local.empty() || local[0] == '/' || hasDrive) return path;
-  if (platform::FileExists(local) || platform::FolderExists(local)) return path;
+  auto present = [&](const std::string& candidate) {
+    if (platform::FileExists(candidate) || platform::FolderExists(candidate)) return true;
+    return !alternativeExtension.empty() && platform::FileExists(ChangeFileExtension(candidate, alternativeExtension));
+  };
+  if (present(local)) return path;
+  // The program's own shows may lie beside it.
   std::string base = platform::ProgramFolder();
-  while (local.rfind("../", 0) == 0) {
-    local.erase(0, 3);
+  std::string rest = local;
+  while (rest.rfind("../", 0) == 0) {
+    rest.erase(0, 3);
     size_t slash = base.find_last_of('/');
     base = slash == 0 || slash == std::string::npos ? "/" : base.substr(0, slash);
   }
-  return (base == "/" ? "" : base) + "/" + local;
+  std::string besideProgram = (base == "/" ? "" : base) + "/" + rest;
+  if (present(besideProgram)) return besideProgram;
+  // Found nowhere: what the user meant is the current folder, so that is the
+  // path the error names.
+  return platform::CurrentFolder() + "/" + local;
 }
 
 std::string ResolveShowPath(const std::string& path) {

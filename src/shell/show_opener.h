@@ -21,8 +21,11 @@ struct TShowRequest {
 TShowRequest ShowRequestFromCommandLine(TCommandLine& commandLine);
 
 // A relative PATH as the user means it: from the current folder when it
-// exists there, else from the program's folder (each leading "..\" climbing).
-std::string ResolveAgainstProgramFolder(const std::string& path);
+// exists there, else from the program's folder (each leading "..\" climbing)
+// when it exists there, else from the current folder, so that an error names
+// the file the user meant. With ALTERNATIVEEXTENSION, a place also counts
+// when the path with that extension exists there (the ".zolshow" guess).
+std::string ResolveAgainstProgramFolder(const std::string& path, const std::string& alternativeExtension = {});
 
 // The file to open for PATH: a bundle folder ".app" leads to the package
 // inside it, or to the ".zolshow" beside it.

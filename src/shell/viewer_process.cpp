@@ -1,6 +1,7 @@
 #include "shell/viewer_process.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@
 #include "shell/screen_saver_state.h"
 #include "shell/show_info.h"
 #include "shell/single_instance.h"
+#include "shell/usage.h"
 
 namespace zol {
 namespace {
@@ -75,6 +77,15 @@ int RunViewerProcess(int argc, char** argv) {
   const std::string programPath = platform::ModulePath();
   TCommandLine& commandLine = ProcessCommandLine();
   commandLine.Parse(std::vector<std::string>(argv, argv + argc));
+  // Asking how to use the program needs neither a display nor a show.
+  if (commandLine.ExactToken("-help") || commandLine.ExactToken("--help") || commandLine.ExactToken("-h")) {
+    fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (commandLine.ExactToken("--version")) {
+    puts(VersionText().c_str());
+    return 0;
+  }
   auto instance = std::make_unique<TSingleInstance>(programPath);
   gAnotherInstance = instance->AnotherInstanceRunning();
   gCover = commandLine.HasOption("cover");
@@ -96,6 +107,7 @@ int RunViewerProcess(int argc, char** argv) {
   // 5. The log.
   InstallRequestedLog(commandLine, programPath);
   LogStartBanner(programPath, startTime);
+  LogIgnoredOptions(commandLine);
 
   // 6. Colour-management overrides.
   ColourOverrides() = ParseColourOverrides(commandLine);
