@@ -6,7 +6,10 @@
 // frame to finish (a one-pixel read), so the times are whole frames. A third
 // run ends every frame with Present, as the player does: headless outputs do
 // not pace, so it should cost what the plain frame costs. Prints ms per frame
-// and the ratios to the raw loop.
+// and the ratios to the raw loop, for the whole frame (mostly Mesa's
+// rasteriser threads) and for the calling thread's CPU time (our layers and
+// the driver's front end). Run with --benchmark_enable_random_interleaving
+// on a busy machine.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -196,12 +199,17 @@ void main() { vec4 t = texture(s, uv); c = vec4(t.rgb, t.a * colour.a); })"));
   context->ReleaseCurrent();
 }
 
-BENCHMARK(BM_ScreenBatcher)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_ScreenBatcherPresented)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_RawGL)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ScreenBatcher)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_ScreenBatcherPresented)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0)
+    ->Repetitions(5);
+BENCHMARK(BM_RawGL)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5);
 
 // Collects each benchmark's real and calling-thread CPU time per frame (the
-// median over repetitions) to print the ratios at the end. The real time is
+// best of the repetitions: other work on the machine only ever adds time) to
+// print the ratios at the end. The real time is
 // mostly the rasteriser's; the CPU time is what the calling thread spends in
 // our layers and the driver's front end, the part this code controls.
 class TRatioReporter : public benchmark::ConsoleReporter {
@@ -219,9 +227,8 @@ class TRatioReporter : public benchmark::ConsoleReporter {
       }
     ConsoleReporter::ReportRuns(runs);
   }
-  static double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+  static double Best(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
   }
 };
 
@@ -234,12 +241,12 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& times = reporter.times;
   if (times.count("BM_RawGL")) {
-    double raw = zol::TRatioReporter::Median(times["BM_RawGL"].real);
-    double rawCpu = zol::TRatioReporter::Median(times["BM_RawGL"].cpu);
+    double raw = zol::TRatioReporter::Best(times["BM_RawGL"].real);
+    double rawCpu = zol::TRatioReporter::Best(times["BM_RawGL"].cpu);
     for (const char* name : {"BM_ScreenBatcher", "BM_ScreenBatcherPresented"}) {
       if (!times.count(name)) continue;
-      double real = zol::TRatioReporter::Median(times[name].real);
-      double cpu = zol::TRatioReporter::Median(times[name].cpu);
+      double real = zol::TRatioReporter::Best(times[name].real);
+      double cpu = zol::TRatioReporter::Best(times[name].cpu);
       std::printf(
           "%s: %.2f ms/frame against raw GL %.2f (ratio %.3f, goal below 1.3); calling thread CPU "
           "%.3f ms against %.3f (ratio %.3f)\n",
