@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 using test::RunCommand;
 using test::ShellQuote;
 
-std::string Zolpack(const std::string& arguments) { return ShellQuote(test::BuiltProgram("zolpack")) + " " + arguments; }
+std::string Zolpack(const std::string& arguments) {
+  return ShellQuote(test::BuiltProgram("zolpack")) + " " + arguments;
+}
 // The player without a display, so that the tests never touch a desktop.
 std::string Viewer(const std::string& program, const std::string& arguments) {
   return "env -u DISPLAY -u WAYLAND_DISPLAY " + ShellQuote(program) + " " + arguments;
@@ -44,10 +46,13 @@ class ShowFolder {
     dir_.Write("show/Music/theme.mp3", std::string(30000, 'm'));
     dir_.Write("show/Art/logo-v2.png", "PNG logo");
     dir_.Write("show/unused.txt", "never named");
-    dir_.Write("show/show.zol",
-               "\xEF\xBB\xBF[Main]\r\nZolVersion=5.6\r\nopt_exefn=C:\\Work\\show.exe\r\n"
-               "music=Music\\theme.mp3|1\r\n[FileMap]\r\n;logo.png=\"Art\\logo-v2.png\"\r\n"
-               "[Slide1]\r\nobject Photo:Image\r\n  file=Pictures\\beach [1].jpg\r\nend\r\n");
+    // The music names a part of its file; the logo is read through the file map.
+    dir_.Write(
+        "show/show.zol",
+        "\xEF\xBB\xBFobject Music:Music\r\n  object Theme:TMusicItem\r\n    FileName=Music\\theme.mp3|1\r\n"
+        "  end\r\nend\r\n[Main]\r\nZolVersion=5.6\r\nopt_exefn=C:\\Work\\show.exe\r\n"
+        "opt_logo=1\r\nopt_logo_fn=logo.png\r\n[FileMap]\r\n;logo.png=\"Art\\logo-v2.png\"\r\n"
+        "[Slide1]\r\nobject Photo:Image\r\n  ImageName=Pictures\\beach [1].jpg\r\nend\r\n");
   }
   std::string Project() const { return dir_ / "show/show.zol"; }
   std::string operator/(const std::string& relative) const { return dir_ / relative; }
@@ -75,7 +80,8 @@ TEST(Zolpack, EveryKindOfPackageExtractsByteIdenticalAndListsItsFiles) {
   for (const auto& [label, flags] : modes) {
     SCOPED_TRACE(label);
     const std::string out = show / (std::string(label) + ".pkg"), target = show / (std::string(label) + "-x");
-    auto built = RunCommand(Zolpack("build " + ShellQuote(show.Project()) + " -o " + ShellQuote(out) + " " + flags));
+    auto built =
+        RunCommand(Zolpack("build " + ShellQuote(show.Project()) + " -o " + ShellQuote(out) + " " + flags));
     ASSERT_EQ(built.exitCode, 0) << built.err;
 
     auto extracted = RunCommand(Zolpack("extract " + ShellQuote(out) + " " + ShellQuote(target)));
@@ -106,8 +112,8 @@ TEST(Zolpack, EveryKindOfPackageExtractsByteIdenticalAndListsItsFiles) {
 TEST(Zolpack, PackageAppendedToThePlayerIsItsOwnShow) {
   ShowFolder show;
   const std::string player = show / "player";
-  auto built = RunCommand(Zolpack("build " + ShellQuote(show.Project()) + " -o " + ShellQuote(player) + " --exe " +
-                                  ShellQuote(test::BuiltProgram("zolviewer"))));
+  auto built = RunCommand(Zolpack("build " + ShellQuote(show.Project()) + " -o " + ShellQuote(player) +
+                                  " --exe " + ShellQuote(test::BuiltProgram("zolviewer"))));
   ASSERT_EQ(built.exitCode, 0) << built.err;
   auto info = RunCommand(Viewer(player, "-info"));
   ASSERT_EQ(info.exitCode, 0) << info.err;
@@ -118,7 +124,11 @@ TEST(Zolpack, PackageAppendedToThePlayerIsItsOwnShow) {
 TEST(Zolpack, AuthoringPathsArePackedUnderTheNameTheShowUses) {
   test::TempDir dir;
   dir.Write("show/Music/theme.mp3", "tune");
-  std::string project = dir.Write("show/p.zol", "[Main]\r\nopt_exefn=C:\\Work\\p.exe\r\nmusic=C:\\Work\\Music\\Theme.mp3\r\n");
+  std::string project =
+      dir.Write("show/p.zol",
+                "[Main]\r\nopt_exefn=C:\\Work\\p.exe\r\n[Slide1]\r\nobject Music:Music\r\n"
+                "  object Voice:TSoundComment\r\n    FileName=C:\\Work\\Music\\Theme.mp3\r\n"
+                "  end\r\nend\r\n");
   const std::string out = dir / "p.pkg";
   ASSERT_EQ(RunCommand(Zolpack("build " + ShellQuote(project) + " -o " + ShellQuote(out))).exitCode, 0);
   auto info = RunCommand(Viewer(test::BuiltProgram("zolviewer"), "-info -exename " + ShellQuote(out)));
@@ -129,7 +139,8 @@ TEST(Zolpack, AuthoringPathsArePackedUnderTheNameTheShowUses) {
 TEST(Zolpack, ExtractNeverWritesOutsideItsFolder) {
   test::TempDir dir;
   TPackageWriter writer({});
-  for (const char* name : {"..\\escaped.txt", "sub\\..\\..\\up.txt", "C:\\drive.txt", "\\rooted.txt", "ok\\inside.txt"})
+  for (const char* name :
+       {"..\\escaped.txt", "sub\\..\\..\\up.txt", "C:\\drive.txt", "\\rooted.txt", "ok\\inside.txt"})
     writer.Add(name, "payload");
   {
     auto out = MakeRef<TFileStream>(dir / "evil.pkg", TFileStream::Mode::Create);
@@ -148,8 +159,10 @@ TEST(Zolpack, ExtractNeverWritesOutsideItsFolder) {
 TEST(Zolpack, VerifyReportsDamage) {
   ShowFolder show;
   const std::string out = show / "damaged.pkg";
-  ASSERT_EQ(RunCommand(Zolpack("build " + ShellQuote(show.Project()) + " -o " + ShellQuote(out) + " --compress")).exitCode,
-            0);
+  ASSERT_EQ(
+      RunCommand(Zolpack("build " + ShellQuote(show.Project()) + " -o " + ShellQuote(out) + " --compress"))
+          .exitCode,
+      0);
   // Overwrite the start of the first stored file, which is compressed.
   {
     std::fstream file(out, std::ios::in | std::ios::out | std::ios::binary);
@@ -166,7 +179,8 @@ TEST(ShowInfo, ShowsThatCannotOpenPrintTheirMessageAndExitWith2) {
   const std::string viewer = test::BuiltProgram("zolviewer");
   auto missing = RunCommand(Viewer(viewer, "-info -exename " + ShellQuote(show / "none.exe")));
   EXPECT_EQ(missing.exitCode, 2);
-  EXPECT_EQ(missing.err, "Slideshow File not Found\n\"" + show / "none.exe" + "\" or \"" + show / "none.zolshow" + "\"\n");
+  EXPECT_EQ(missing.err,
+            "Slideshow File not Found\n\"" + show / "none.exe" + "\" or \"" + show / "none.zolshow" + "\"\n");
   EXPECT_EQ(missing.out, "");
 
   auto plain = RunCommand(Viewer(viewer, "-info -exename " + ShellQuote(show / "show/unused.txt")));

@@ -2,9 +2,10 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 
 #include "foundation/file_stream.h"
-#include "foundation/ini_file.h"
+#include "foundation/ref.h"
 #include "package/package_writer.h"
 #include "zolpack/commands.h"
 #include "zolpack/project_references.h"
@@ -28,6 +29,7 @@ int Fail(const std::string& message) {
 
 int Build(const std::vector<std::string>& args) {
   std::string project, out, host;
+  bool strict = false;
   TPackageOptions options;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -41,6 +43,8 @@ int Build(const std::vector<std::string>& args) {
       options.cipher = true;
     } else if (a == "--allow-modify") {
       options.allowModify = true;
+    } else if (a == "--strict") {
+      strict = true;
     } else if (project.empty() && !a.empty() && a[0] != '-') {
       project = a;
     } else {
@@ -50,14 +54,27 @@ int Build(const std::vector<std::string>& args) {
   if (project.empty() || out.empty()) return Fail("build needs PROJECT.zol and -o OUT");
 
   try {
-    auto tree = MakeRef<TIniFile>();
-    if (!tree->LoadFile(project)) return Fail("cannot read project \"" + project + "\"");
-    options.version = tree->ReadString("Main", "ZolVersion", "");
+    // The show's files are looked up from the project's folder; the paths of
+    // this command line stay where they were given.
+    out = std::filesystem::absolute(out).string();
+    if (!host.empty()) host = std::filesystem::absolute(host).string();
+    const TProjectFiles found = FindProjectFiles(project);
+    for (const std::string& problem : found.problems)
+      fprintf(stderr, "zolpack: warning: %s\n", problem.c_str());
+    if (strict && !found.problems.empty())
+      return Fail(std::to_string(found.problems.size()) +
+                  " named files not packed; no package written (--strict)");
+    options.version = found.version;
 
     TPackageWriter writer(options);
     writer.Add("Project.zol", ReadWholeFile(project));
-    auto references = ProjectReferences(*tree, project);
-    for (const auto& [name, path] : references) writer.Add(name, ReadWholeFile(path));
+    printf("packed \"Project.zol\" from %s\n", std::filesystem::absolute(project).lexically_normal().c_str());
+    for (const TPackedFile& file : found.files) {
+      writer.Add(file.name, ReadWholeFile(file.path));
+      printf("packed \"%s\" from %s\n", file.name.c_str(), file.path.c_str());
+    }
+    for (const std::string& name : found.leftOnDisk)
+      printf("left on disk %s: the show reads it beside the package\n", name.c_str());
 
     std::string hostBytes = host.empty() ? "" : ReadWholeFile(host);
     auto output = MakeRef<TFileStream>(out, TFileStream::Mode::Create);
@@ -65,10 +82,10 @@ int Build(const std::vector<std::string>& args) {
     writer.Write(*output, int64_t(hostBytes.size()));
     output.reset();
     if (!host.empty()) {
-      struct stat st{};
+      struct stat st {};
       if (stat(host.c_str(), &st) == 0) chmod(out.c_str(), st.st_mode & 07777);
     }
-    printf("packed %zu files into %s\n", references.size() + 1, out.c_str());
+    printf("packed %zu files into %s\n", found.files.size() + 1, out.c_str());
     return 0;
   } catch (const std::exception& e) {
     return Fail(e.what());

@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage:\n"
-    "  zolpack build PROJECT.zol -o OUT [--exe HOST] [--compress] [--cipher] [--allow-modify]\n"
+    "  zolpack build PROJECT.zol -o OUT [--exe HOST] [--compress] [--cipher] [--allow-modify] [--strict]\n"
     "  zolpack list PKG\n"
     "  zolpack extract PKG DIR\n"
     "  zolpack verify PKG\n";
