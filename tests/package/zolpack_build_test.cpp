@@ -99,15 +99,20 @@ TEST(ZolpackBuild, TextsNumbersAndPathsOutsideTheShowAreNeverPacked) {
 TEST(ZolpackBuild, MissingNamesAreWarnedAboutAndFailWithStrict) {
   test::TempDir dir;
   dir.Write("show/pic.jpg", "picture");
+  // A file map that leads back to where it started names no file either.
   const std::string project =
-      dir.Write("show/show.zol",
-                std::string("[Main]\r\nopt_logo=1\r\nopt_logo_fn=Art\\missing.png\r\n") + kPictureSlide);
+      dir.Write("show/show.zol", std::string("[Main]\r\nopt_logo=1\r\nopt_logo_fn=Art\\missing.png\r\n"
+                                             "opt_bstyle=2\r\nopt_bfn=loop.png\r\n[FileMap]\r\n"
+                                             ";loop.png=again.png\r\n;again.png=loop.png\r\n") +
+                                     kPictureSlide);
   const std::string package = dir / "out.pkg";
 
   auto lenient = RunCommand(Zolpack() + " build " + ShellQuote(project) + " -o " + ShellQuote(package));
   EXPECT_EQ(lenient.exitCode, 0) << lenient.err;
   EXPECT_NE(lenient.err.find("zolpack: warning: \"Art\\missing.png\" not found ([Main] opt_logo_fn)"),
             std::string::npos)
+      << lenient.err;
+  EXPECT_NE(lenient.err.find("zolpack: warning: \"loop.png\" not found ([Main] opt_bfn)"), std::string::npos)
       << lenient.err;
   EXPECT_TRUE(fs::exists(package));
   fs::remove(package);

@@ -75,7 +75,7 @@ class TProjectFileFinder {
   }
 
  private:
-  enum class TLookup { Found, Missing, Outside, Project };
+  enum class TLookup { Found, Missing, Outside };
 
   // Where a show's files may come from: its own folder, and the folders the
   // player's themes and effects are installed in. A name that leads anywhere
@@ -110,7 +110,6 @@ class TProjectFileFinder {
     path = fs::canonical(fs::absolute(*found), ec);
     if (ec) return TLookup::Missing;
     storedName = std::move(current);
-    if (path == projectFile_) return TLookup::Project;
     for (const fs::path& folder : trusted_)
       if (Inside(path, folder)) return TLookup::Found;
     return TLookup::Outside;
@@ -128,8 +127,6 @@ class TProjectFileFinder {
         Problem(name, Quoted(name) + " lies outside the show's folder, not packed: " + path.string() + " (" +
                           where + ")");
         return std::nullopt;
-      case TLookup::Project:
-        return std::nullopt;  // the project text itself, stored as "Project.zol"
       case TLookup::Found:
         break;
     }
