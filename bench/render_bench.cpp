@@ -79,7 +79,7 @@ void ScreenFrames(benchmark::State& state, bool present) {
     for (int i = 0; i < kQuads; ++i) {
       if (i % kQuadsPerBlendRun == 0) {
         screen->Flush();
-        renderer->SetBlendMode(MaximumRun(i / kQuadsPerBlendRun) ? kBlendMaximum : kBlendNormal);
+        renderer->SetBlendMode(MaximumRun(i / kQuadsPerBlendRun) ? TBlendMode::Maximum : TBlendMode::Normal);
       }
       TCustomTexture* list[] = {textures[size_t(i / kQuadsPerTexture)].get()};
       screen->DrawTexturedQuad(list, white, &uv, {kSize, 0, 0}, {0, kSize, 0}, {0, 0},

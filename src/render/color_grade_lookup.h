@@ -10,15 +10,12 @@
 #include <cstdint>
 
 #include "foundation/ref.h"
+#include "render/color_grade_mode.h"
 #include "render/custom_color_grade_texture.h"
 #include "render/lookup_table_filter.h"
 #include "render/pixel_image.h"
 
 namespace zol {
-
-// How the drawer grades a picture: not at all, through a cube lookup (any
-// colour to any colour) or through a per-channel ramp.
-enum class TColorGradeMode : uint8_t { None = 0, Cube = 1, Ramp = 2 };
 
 class TColorGradeLookup : public TRefObject {
  public:

@@ -8,8 +8,8 @@
 
 namespace zol {
 
-TCustomColorGradeTexture::TCustomColorGradeTexture(T3DScreen& screen, int mode, TRef<TPixelImage> source,
-                                                   TRef<TLookupTableFilter> filters)
+TCustomColorGradeTexture::TCustomColorGradeTexture(T3DScreen& screen, TColorGradeMode mode,
+                                                   TRef<TPixelImage> source, TRef<TLookupTableFilter> filters)
     : TCustomColoringTexture(screen), mode_(mode), source_(std::move(source)), filters_(std::move(filters)) {}
 
 void TCustomColorGradeTexture::FillIdentityCube(TPixelImage& table) {
@@ -47,7 +47,7 @@ TRef<TBaseTexture> TCustomColorGradeTexture::GetTexture() {
   if (DeviceTexture()) return TRef<TBaseTexture>(DeviceTexture());
   TRef<T3DRenderer> renderer(Screen() ? Screen()->UsableRenderer() : nullptr);
   if (!renderer) return nullptr;
-  if (mode_ == 1) {
+  if (mode_ == TColorGradeMode::Cube) {
     TRef<TVolumeTexture> cube = renderer->CreateVolumeTexture(kCubeSize, kCubeSize, kCubeSize);
     if (!cube) return nullptr;
     TRef<TPixelImage> table = cube->LockBox(0, nullptr);
@@ -57,7 +57,7 @@ TRef<TBaseTexture> TCustomColorGradeTexture::GetTexture() {
     Adopt(cube);
     return cube;
   }
-  TRef<T3DTexture> ramp = renderer->CreateTexture(kTextureARGB, kRampWidth, kRampHeight, false);
+  TRef<T3DTexture> ramp = renderer->CreateTexture(TTextureKind::ARGB, kRampWidth, kRampHeight, false);
   if (!ramp) return nullptr;
   TRef<T3DSurface> surface = ramp->GetSurface(0);
   TRef<TPixelImage> table = surface ? surface->Lock(nullptr, false) : nullptr;

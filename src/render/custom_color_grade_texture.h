@@ -4,6 +4,7 @@
 // Registered with its screen; drawing thread.
 #pragma once
 
+#include "render/color_grade_mode.h"
 #include "render/custom_coloring_texture.h"
 #include "render/lookup_table_filter.h"
 #include "render/pixel_image.h"
@@ -16,13 +17,13 @@ class TCustomColorGradeTexture : public TCustomColoringTexture {
   static constexpr int kRampWidth = 256;
   static constexpr int kRampHeight = 1;
 
-  // MODE 1: cube; else ramp. SOURCE (may be none) replaces the identity as
+  // A cube for MODE Cube, else a ramp. SOURCE (may be none) replaces the identity as
   // the starting table; FILTERS (may be none) is baked on top.
-  TCustomColorGradeTexture(T3DScreen& screen, int mode, TRef<TPixelImage> source,
+  TCustomColorGradeTexture(T3DScreen& screen, TColorGradeMode mode, TRef<TPixelImage> source,
                            TRef<TLookupTableFilter> filters);
 
   TRef<TBaseTexture> GetTexture() override;
-  int Mode() const { return mode_; }
+  TColorGradeMode Mode() const { return mode_; }
 
   // The starting tables: texel (slice i, row j, column k) of the cube is
   // (red k, green j, blue i), each index n standing for n * 8 + (n >> 2);
@@ -33,7 +34,7 @@ class TCustomColorGradeTexture : public TCustomColoringTexture {
  private:
   void Fill(TPixelImage& table, bool cube);
 
-  int mode_;
+  TColorGradeMode mode_;
   TRef<TPixelImage> source_;
   TRef<TLookupTableFilter> filters_;
 };

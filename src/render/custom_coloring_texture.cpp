@@ -2,14 +2,11 @@
 
 namespace zol {
 
-void TCustomColoringTexture::TextureNotice(void* context, T3DDeviceObject*) {
-  static_cast<TCustomColoringTexture*>(context)->ReleaseDeviceObject();
-}
-
 void TCustomColoringTexture::Adopt(TRef<TBaseTexture> texture) {
   ReleaseDeviceObject();
   texture_ = std::move(texture);
-  if (texture_) texture_->SetOwnerNotice(&TCustomColoringTexture::TextureNotice, this);
+  if (texture_)
+    texture_->SetOwnerNotice(TOwnerNotice::To<&TCustomColoringTexture::ReleaseDeviceObject>(this));
 }
 
 void TCustomColoringTexture::ReleaseDeviceObject() {

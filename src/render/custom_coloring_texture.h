@@ -23,8 +23,6 @@ class TCustomColoringTexture : public TScreenResource {
   void Adopt(TRef<TBaseTexture> texture);
 
  private:
-  static void TextureNotice(void* context, T3DDeviceObject* sender);
-
   TRef<TBaseTexture> texture_;
 };
 

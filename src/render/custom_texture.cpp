@@ -39,13 +39,9 @@ void TCustomTexture::SetPremultiplied(bool on) {
   if (texture_) texture_->SetPremultiplied(on);
 }
 
-void TCustomTexture::SetKind(uint8_t kind) {
+void TCustomTexture::SetKind(TTextureKind kind) {
   DropTexture();
   kind_ = kind;
-}
-
-void TCustomTexture::TextureNotice(void* context, T3DDeviceObject*) {
-  static_cast<TCustomTexture*>(context)->DropTexture();
 }
 
 void TCustomTexture::DropTexture() {
@@ -57,7 +53,7 @@ TRef<T3DTexture> TCustomTexture::CreateWithFallback(T3DRenderer& renderer) {
   TRef<T3DTexture> texture = renderer.CreateTexture(kind_, allocated_.width, allocated_.height, mips_);
   if (!IsRenderTargetKind(kind_)) return texture;
   LogBool("Rt Create First Attempt Ok= ", texture != nullptr);
-  if (texture || renderer.LastError() != kDeviceOutOfVideoMemory || !Screen()) return texture;
+  if (texture || renderer.LastError() != TDeviceError::OutOfVideoMemory || !Screen()) return texture;
 
   // Out of video memory for a render target: give back image textures, the
   // newest half first, then the next quarter, and so on, until it fits.
@@ -85,8 +81,8 @@ TRef<T3DTexture> TCustomTexture::GetTexture() {
   TRef<T3DTexture> texture = CreateWithFallback(*renderer);
   if (!texture) return nullptr;
   texture->SetPremultiplied(premultiplied_);
-  if (kind_ == kTextureARGB || kind_ == kTextureLuminance) FillAllLevels(*texture);
-  texture->SetOwnerNotice(&TCustomTexture::TextureNotice, this);
+  if (kind_ == TTextureKind::ARGB || kind_ == TTextureKind::Luminance) FillAllLevels(*texture);
+  texture->SetOwnerNotice(TOwnerNotice::To<&TCustomTexture::DropTexture>(this));
   texture_ = texture;
   return texture;
 }

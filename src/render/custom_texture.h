@@ -36,13 +36,13 @@ class TCustomTexture : public TScreenResource {
 
   void SetMips(bool on);
   void SetPremultiplied(bool on);
-  void SetKind(uint8_t kind);
+  void SetKind(TTextureKind kind);
   void SetAnisotropic(bool on) { anisotropic_ = on; }
   void SetLodBias(float bias) { lodBias_ = bias; }
   void SetPointFilter(bool on) { pointFilter_ = on; }
   void SetOpacity(uint8_t opacity) { opacity_ = opacity; }
 
-  uint8_t Kind() const { return kind_; }
+  TTextureKind Kind() const { return kind_; }
   TSize Size() const { return size_; }
   TSize AllocatedSize() const { return allocated_; }
   double InvWidth() const { return invWidth_; }
@@ -65,11 +65,10 @@ class TCustomTexture : public TScreenResource {
   void Dispose() override;
 
  private:
-  static void TextureNotice(void* context, T3DDeviceObject* sender);
   TRef<T3DTexture> CreateWithFallback(T3DRenderer& renderer);
 
   TRef<T3DTexture> texture_;
-  uint8_t kind_ = kTextureARGB;
+  TTextureKind kind_ = TTextureKind::ARGB;
   TSize size_;
   TSize allocated_;
   double invWidth_ = 0, invHeight_ = 0;

@@ -6,7 +6,7 @@ namespace zol {
 
 void T3DDeviceObject::NotifyOwner() {
   TOwnerNotice notice = std::exchange(ownerNotice_, {});
-  if (notice.proc) notice.proc(notice.context, this);
+  notice.Raise(this);
 }
 
 }  // namespace zol

@@ -9,32 +9,27 @@
 #include <cstdint>
 
 #include "foundation/ref.h"
+#include "render/notice.h"
 
 namespace zol {
 
-// Last-error codes.
-enum : uint8_t {
-  kDeviceOk = 0,
-  kDeviceInvalidCall = 1,
-  kDeviceOutOfVideoMemory = 2,
-  kDeviceOtherError = 3,  // includes the device being lost
+// The last error of a device object's latest call (one byte).
+enum class TDeviceError : uint8_t {
+  Ok = 0,
+  InvalidCall = 1,
+  OutOfVideoMemory = 2,
+  Other = 3,  // includes the device being lost
 };
 
 class T3DDeviceObject;
 
-// Called with the notice's context and the object whose device went away.
-struct TOwnerNotice {
-  void (*proc)(void* context, T3DDeviceObject* sender) = nullptr;
-  void* context = nullptr;
-};
+// Called with the object whose device went away.
+using TOwnerNotice = TNotice<T3DDeviceObject>;
 
 class T3DDeviceObject : public TRefObject {
  public:
-  uint8_t LastError() const { return lastError_; }
+  TDeviceError LastError() const { return lastError_; }
   void SetOwnerNotice(TOwnerNotice notice) { ownerNotice_ = notice; }
-  void SetOwnerNotice(void (*proc)(void*, T3DDeviceObject*), void* context) {
-    ownerNotice_ = {proc, context};
-  }
   const TOwnerNotice& OwnerNotice() const { return ownerNotice_; }
 
   // The device has detached this object: tells its owner once. The owner may
@@ -43,19 +38,19 @@ class T3DDeviceObject : public TRefObject {
 
  protected:
   T3DDeviceObject() = default;
-  void SetLastError(uint8_t code) { lastError_ = code; }
+  void SetLastError(TDeviceError code) { lastError_ = code; }
   bool Succeed() {
-    lastError_ = kDeviceOk;
+    lastError_ = TDeviceError::Ok;
     return true;
   }
-  bool Fail(uint8_t code) {
+  bool Fail(TDeviceError code) {
     lastError_ = code;
     return false;
   }
 
  private:
   TOwnerNotice ownerNotice_;
-  uint8_t lastError_ = kDeviceOk;
+  TDeviceError lastError_ = TDeviceError::Ok;
 };
 
 }  // namespace zol

@@ -24,7 +24,7 @@ bool TDrawDevice::IsActive() {
 }
 
 void TDrawDevice::RaiseRendererCreated(T3DRenderer* renderer) {
-  if (rendererCreated_.proc) rendererCreated_.proc(rendererCreated_.context, renderer);
+  rendererCreated_.Raise(renderer);
 }
 
 void TDrawDevice::AttachRenderer(T3DRenderer* renderer) {

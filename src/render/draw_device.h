@@ -11,6 +11,7 @@
 #include "foundation/ref.h"
 #include "render/draw_device_listener.h"
 #include "render/geometry.h"
+#include "render/notice.h"
 
 namespace zol {
 
@@ -22,11 +23,8 @@ class T3DRenderer;
 
 class TDrawDevice : public TRefObject {
  public:
-  // Called by the back end with each renderer it has just created.
-  struct TRendererCreated {
-    void (*proc)(void* context, T3DRenderer* renderer) = nullptr;
-    void* context = nullptr;
-  };
+  // Raised by the back end with each renderer it has just created.
+  using TRendererCreated = TNotice<T3DRenderer>;
 
   // Stores the new bounds and tells every attached renderer (UpdateBounds);
   // nothing happens when rectangle, size and exclusive flag are unchanged.

@@ -11,46 +11,56 @@
 #include <string_view>
 
 #include "render/device_object.h"
+#include "render/enum_flags.h"
 #include "render/geometry.h"
 #include "render/matrix4.h"
+#include "render/texture_3d.h"
+#include "render/vertex_format.h"
 
 namespace zol {
 
 class TDrawDevice;
 class T3DSurface;
-class T3DTexture;
 class TBaseTexture;
 class TVolumeTexture;
 class T3DVertexList;
 class T3DShader;
 
-enum : uint8_t { kDeviceStateNormal = 0, kDeviceStateLost = 2 };
+enum class TDeviceState : uint8_t { Normal = 0, Lost = 2 };
 
-// DrawList flags.
-enum : uint32_t {
-  kDrawTextured = 1,       // bind the textures, one per stage
-  kDrawModulateColor = 2,  // texture colour x vertex colour (else texture alone)
-  kDrawModulateAlpha = 4,  // texture alpha x vertex alpha (else texture alone)
-  kDrawLighting = 8,
+// How DrawList combines textures and vertex colours (a bit set).
+enum class TDrawFlags : uint32_t {
+  None = 0,
+  Textured = 1,       // bind the textures, one per stage
+  ModulateColor = 2,  // texture colour x vertex colour (else texture alone)
+  ModulateAlpha = 4,  // texture alpha x vertex alpha (else texture alone)
+  Lighting = 8,
 };
+constexpr bool IsFlagEnum(TDrawFlags) {
+  return true;
+}
 
-// Clear flags.
-enum : uint32_t { kClearTarget = 1, kClearDepth = 2 };
+// What Clear clears (a bit set).
+enum class TClearFlags : uint32_t { Target = 1, Depth = 2 };
+constexpr bool IsFlagEnum(TClearFlags) {
+  return true;
+}
 
-// Blend modes.
-enum : int { kBlendNormal = 0, kBlendMaximum = 1, kBlendSeparateAlpha = 2 };
+// How DrawList blends into the target: source over (with the rules for
+// premultiplied colour), per-channel maximum, or source over with alpha
+// accumulated separately (a + dstA (1 - a)).
+enum class TBlendMode : uint8_t { Normal = 0, Maximum = 1, SeparateAlpha = 2 };
 
-// Transform slots.
-enum : int { kTransformWorld = 0, kTransformView = 1, kTransformProjection = 2 };
+enum class TTransformSlot : uint8_t { World = 0, View = 1, Projection = 2 };
 
 class T3DRenderer : public T3DDeviceObject {
  public:
   TDrawDevice* DrawDevice() const { return drawDevice_; }
-  uint8_t DeviceState() const { return deviceState_; }
+  TDeviceState DeviceState() const { return deviceState_; }
   // True when the device accepts 8-bit luminance textures.
   bool LuminanceTextures() const { return luminanceTextures_; }
   // True while the renderer has a device and it is not lost.
-  bool IsUsable() const { return deviceState_ == kDeviceStateNormal && HasDevice(); }
+  bool IsUsable() const { return deviceState_ == TDeviceState::Normal && HasDevice(); }
 
   // Follows the draw device's new rectangle.
   virtual void UpdateBounds() = 0;
@@ -61,9 +71,9 @@ class T3DRenderer : public T3DDeviceObject {
   // Shows the back buffer: COUNT source rectangles onto as many destination
   // rectangles (none: the whole buffer), after pacing the frame.
   virtual bool Present(const TRect* srcRects, int count, const TRect* dstRects) = 0;
-  // Clears COUNT rectangles (none: the whole viewport) of the target (flag
-  // kClearTarget) and the depth buffer (kClearDepth, when there is one).
-  virtual bool Clear(const TRect* rects, int count, uint32_t flags, uint32_t colour, float z) = 0;
+  // Clears COUNT rectangles (none: the whole viewport) of the target and
+  // the depth buffer (when there is one), as FLAGS say.
+  virtual bool Clear(const TRect* rects, int count, TClearFlags flags, uint32_t colour, float z) = 0;
   // Applies the default state and draws the probe; true when accepted.
   virtual bool Validate() = 0;
   // Binds a render-target surface or the back buffer (none: the back buffer).
@@ -73,21 +83,22 @@ class T3DRenderer : public T3DDeviceObject {
   virtual bool SetViewport(const TRect& rect, float minZ, float maxZ) = 0;
   // The one drawing call: the list's range with TEXTURES on stages 0, 1, ...
   // TEXTURECOUNT must equal the number of textures (internal check).
-  virtual bool DrawList(std::span<T3DTexture* const> textures, uint32_t flags, T3DVertexList& list,
+  virtual bool DrawList(std::span<T3DTexture* const> textures, TDrawFlags flags, T3DVertexList& list,
                         int textureCount) = 0;
   // Binds a texture for shader use (linear filtering, clamped addressing);
   // none unbinds the stage.
   virtual bool SetTexture(int stage, TBaseTexture* texture) = 0;
   // Kinds 1 and 2 are render targets; a kind outside 0-4 is an internal-check failure.
-  virtual TRef<T3DTexture> CreateTexture(uint8_t kind, int width, int height, bool wantMips) = 0;
+  virtual TRef<T3DTexture> CreateTexture(TTextureKind kind, int width, int height, bool wantMips) = 0;
   virtual TRef<TVolumeTexture> CreateVolumeTexture(int width, int height, int depth) = 0;
-  virtual TRef<T3DVertexList> CreateVertexList(int count, uint32_t formatFlags, int texCoordSets) = 0;
+  virtual TRef<T3DVertexList> CreateVertexList(int count, TVertexFormat format, int texCoordSets) = 0;
   // Copies COUNT rectangle pairs without filtering; stops at the first failure.
   virtual bool CopyRects(T3DSurface& source, T3DSurface& dest, int count, const TRect* srcRects,
                          const TRect* dstRects) = 0;
-  virtual void SetBlendMode(int mode) = 0;
+  // The blend mode of the next DrawList calls.
+  virtual void SetBlendMode(TBlendMode mode) = 0;
   // A 4 x 4 matrix for row vectors.
-  virtual bool SetTransform(int which, const TMatrix4& matrix) = 0;
+  virtual bool SetTransform(TTransformSlot which, const TMatrix4& matrix) = 0;
   // On: no face culling; off: counter-clockwise faces are culled.
   virtual bool SetCullNone(bool on) = 0;
   // The offset that maps texel centres onto pixel centres.
@@ -108,12 +119,12 @@ class T3DRenderer : public T3DDeviceObject {
   void Dispose() override;
 
   virtual bool HasDevice() const = 0;
-  void SetDeviceState(uint8_t state) { deviceState_ = state; }
+  void SetDeviceState(TDeviceState state) { deviceState_ = state; }
   void SetLuminanceTextures(bool on) { luminanceTextures_ = on; }
 
  private:
   TDrawDevice* drawDevice_;
-  uint8_t deviceState_ = kDeviceStateNormal;
+  TDeviceState deviceState_ = TDeviceState::Normal;
   bool luminanceTextures_ = false;
 };
 

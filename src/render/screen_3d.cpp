@@ -67,11 +67,7 @@ void T3DScreen::OpenRenderer() {
     return;
   }
   renderer_ = engine->CreateRenderer(*device_, info);
-  if (renderer_) renderer_->SetOwnerNotice(&T3DScreen::RendererNotice, this);
-}
-
-void T3DScreen::RendererNotice(void* context, T3DDeviceObject*) {
-  static_cast<T3DScreen*>(context)->DropRenderer();
+  if (renderer_) renderer_->SetOwnerNotice(TOwnerNotice::To<&T3DScreen::DropRenderer>(this));
 }
 
 void T3DScreen::DropRenderer() {
@@ -81,7 +77,7 @@ void T3DScreen::DropRenderer() {
   inScene_ = false;
   targets_.clear();
   offsetX_ = offsetY_ = 0;
-  if (rendererLost_.proc) rendererLost_.proc(rendererLost_.context, this);
+  rendererLost_.Raise(this);
 }
 
 void T3DScreen::ReleaseResources() {
@@ -153,14 +149,15 @@ bool T3DScreen::ClearAll(uint32_t colour, bool withDepth) {
   TRef<T3DRenderer> renderer = renderer_;
   Flush();
   TRect r{-1, -1, Width() + 1, Height() + 1};
-  return renderer->Clear(&r, 1, kClearTarget | (withDepth ? uint32_t(kClearDepth) : 0u), colour, 1.0f);
+  const TClearFlags flags = withDepth ? TClearFlags::Target | TClearFlags::Depth : TClearFlags::Target;
+  return renderer->Clear(&r, 1, flags, colour, 1.0f);
 }
 
 bool T3DScreen::ClearRect(uint32_t colour, const TRect& rect) {
   if (!UsableRenderer()) return false;
   TRef<T3DRenderer> renderer = renderer_;
   Flush();
-  return renderer->Clear(&rect, 1, kClearTarget, colour, 1.0f);
+  return renderer->Clear(&rect, 1, TClearFlags::Target, colour, 1.0f);
 }
 
 TRect T3DScreen::DrawRect() const {
@@ -243,9 +240,9 @@ void T3DScreen::ApplyCamera() {
   projection.m[2][3] = 1;
   projection.m[3][2] = -0.01f * q;
   projection.m[3][3] = 0;
-  renderer->SetTransform(kTransformWorld, world);
-  renderer->SetTransform(kTransformView, view);
-  renderer->SetTransform(kTransformProjection, projection);
+  renderer->SetTransform(TTransformSlot::World, world);
+  renderer->SetTransform(TTransformSlot::View, view);
+  renderer->SetTransform(TTransformSlot::Projection, projection);
   toClip_ = world * view * projection;
 }
 
@@ -380,8 +377,10 @@ void T3DScreen::DrawFeatheredGrid(TCustomTexture* const* textures, int textureCo
     colour[v] = outer ? colours[corner] & 0x00FFFFFFu : colours[corner];
     for (int k = 0; k < textureCount; ++k) {
       const TRectF& r = uvRects[k];
-      const double iw = textures[k] ? textures[k]->InvWidth() : 0, ih = textures[k] ? textures[k]->InvHeight() : 0;
-      uv[k][v] = {float((r.left + (r.right - r.left) * s) * iw), float((r.top + (r.bottom - r.top) * t) * ih)};
+      const double iw = textures[k] ? textures[k]->InvWidth() : 0,
+                   ih = textures[k] ? textures[k]->InvHeight() : 0;
+      uv[k][v] = {float((r.left + (r.right - r.left) * s) * iw),
+                  float((r.top + (r.bottom - r.top) * t) * ih)};
     }
   }
   auto triangle = [&](int a, int b, int c) {
@@ -423,7 +422,7 @@ std::vector<TCustomTexture*> T3DScreen::ManagedTextures() const {
   std::vector<TCustomTexture*> list;
   for (TScreenResource* r : resources_)
     if (auto* t = dynamic_cast<TCustomTexture*>(r);
-        t && (t->Kind() == kTextureARGB || t->Kind() == kTextureLuminance))
+        t && (t->Kind() == TTextureKind::ARGB || t->Kind() == TTextureKind::Luminance))
       list.push_back(t);
   return list;
 }

@@ -14,6 +14,7 @@
 #include "platform/window_output.h"
 #include "render/geometry.h"
 #include "render/matrix4.h"
+#include "render/notice.h"
 #include "render/renderer_3d.h"
 #include "render/screen_view_state.h"
 #include "render/vertex_record.h"
@@ -30,11 +31,8 @@ class T3DTexture;
 
 class T3DScreen : public TRefObject {
  public:
-  // Raised (with its context) whenever the renderer is dropped.
-  struct TRendererLost {
-    void (*proc)(void* context, T3DScreen* screen) = nullptr;
-    void* context = nullptr;
-  };
+  // Raised whenever the renderer is dropped.
+  using TRendererLost = TNotice<T3DScreen>;
 
   T3DScreen();
 
@@ -131,7 +129,6 @@ class T3DScreen : public TRefObject {
   void Dispose() override;
 
  private:
-  static void RendererNotice(void* context, T3DDeviceObject* sender);
   TRect OutputRectFor(TDrawDevice& device) const;
   void PushBackBuffer();
   void ApplyTopTarget();

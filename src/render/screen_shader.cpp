@@ -10,17 +10,13 @@ TShader::TShader(T3DScreen& screen, std::string code, bool isVertex)
   RecreateIfNeeded();
 }
 
-void TShader::ShaderNotice(void* context, T3DDeviceObject*) {
-  static_cast<TShader*>(context)->ReleaseDeviceObject();
-}
-
 void TShader::RecreateIfNeeded() {
-  if (shader_ && shader_->LastError() == kDeviceOk) return;
+  if (shader_ && shader_->LastError() == TDeviceError::Ok) return;
   ReleaseDeviceObject();
   TRef<T3DRenderer> renderer(Screen() ? Screen()->UsableRenderer() : nullptr);
   if (!renderer) return;
   shader_ = renderer->CreateShader(code_, isVertex_);
-  if (shader_) shader_->SetOwnerNotice(&TShader::ShaderNotice, this);
+  if (shader_) shader_->SetOwnerNotice(TOwnerNotice::To<&TShader::ReleaseDeviceObject>(this));
 }
 
 void TShader::ReleaseDeviceObject() {

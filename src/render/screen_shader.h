@@ -27,8 +27,6 @@ class TShader : public TScreenResource {
   void Dispose() override;
 
  private:
-  static void ShaderNotice(void* context, T3DDeviceObject* sender);
-
   std::string code_;
   bool isVertex_;
   TRef<T3DShader> shader_;

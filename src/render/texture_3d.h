@@ -11,26 +11,26 @@
 
 namespace zol {
 
-// Texture kinds.
-enum : uint8_t {
-  kTextureARGB = 0,        // image texture, survives device loss
-  kTextureTargetRGB = 1,   // render target without alpha
-  kTextureTargetARGB = 2,  // render target with alpha
-  kTextureLuminance = 3,   // 8-bit luminance, sampled as grey
-  kTextureRGB565 = 4,      // 16-bit 5-6-5
+// Texture kinds (the one-byte code CreateTexture takes).
+enum class TTextureKind : uint8_t {
+  ARGB = 0,        // image texture, survives device loss
+  TargetRGB = 1,   // render target without alpha
+  TargetARGB = 2,  // render target with alpha
+  Luminance = 3,   // 8-bit luminance, sampled as grey
+  RGB565 = 4,      // 16-bit 5-6-5
 };
 
-// Addressing modes and filters.
-enum : uint8_t { kAddressWrap = 0, kAddressClamp = 1, kAddressMirror = 2 };
-enum : uint8_t { kFilterPoint = 0, kFilterLinear = 1 };
+// Addressing of coordinates outside 0 .. 1, and texel filtering.
+enum class TAddressing : uint8_t { Wrap = 0, Clamp = 1, Mirror = 2 };
+enum class TTextureFilter : uint8_t { Point = 0, Linear = 1 };
 
-inline bool IsRenderTargetKind(uint8_t kind) {
-  return kind == kTextureTargetRGB || kind == kTextureTargetARGB;
+constexpr bool IsRenderTargetKind(TTextureKind kind) {
+  return kind == TTextureKind::TargetRGB || kind == TTextureKind::TargetARGB;
 }
 
 class T3DTexture : public TBaseTexture {
  public:
-  uint8_t Kind() const { return kind_; }
+  TTextureKind Kind() const { return kind_; }
   bool Premultiplied() const { return premultiplied_; }
   void SetPremultiplied(bool on) { premultiplied_ = on; }
 
@@ -38,10 +38,10 @@ class T3DTexture : public TBaseTexture {
   virtual TRef<T3DSurface> GetSurface(int level) = 0;
   // Makes the texture resident now rather than at first draw.
   virtual void Preload() = 0;
-  virtual void SetAddressing(uint8_t u, uint8_t v) { addressU_ = u, addressV_ = v; }
-  virtual void GetAddressing(uint8_t& u, uint8_t& v) { u = addressU_, v = addressV_; }
-  virtual void SetFilter(uint8_t filter) { filter_ = filter; }
-  virtual uint8_t GetFilter() { return filter_; }
+  virtual void SetAddressing(TAddressing u, TAddressing v) { addressU_ = u, addressV_ = v; }
+  virtual void GetAddressing(TAddressing& u, TAddressing& v) { u = addressU_, v = addressV_; }
+  virtual void SetFilter(TTextureFilter filter) { filter_ = filter; }
+  virtual TTextureFilter GetFilter() { return filter_; }
   virtual void SetAnisotropic(bool on) { anisotropic_ = on; }
   virtual void SetLodBias(float bias) { lodBias_ = bias; }
 
@@ -49,14 +49,14 @@ class T3DTexture : public TBaseTexture {
   float LodBias() const { return lodBias_; }
 
  protected:
-  explicit T3DTexture(uint8_t kind) : kind_(kind) {}
+  explicit T3DTexture(TTextureKind kind) : kind_(kind) {}
 
  private:
-  uint8_t kind_;
+  TTextureKind kind_;
   bool premultiplied_ = false;
-  uint8_t addressU_ = kAddressWrap;
-  uint8_t addressV_ = kAddressWrap;
-  uint8_t filter_ = kFilterLinear;
+  TAddressing addressU_ = TAddressing::Wrap;
+  TAddressing addressV_ = TAddressing::Wrap;
+  TTextureFilter filter_ = TTextureFilter::Linear;
   bool anisotropic_ = false;
   float lodBias_ = 0;
 };

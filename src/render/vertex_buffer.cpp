@@ -14,10 +14,6 @@ TVertexBuffer::TVertexBuffer(T3DScreen& screen) : TScreenResource(screen) {
   pending_.resize(size_t(limit_) * 3);
 }
 
-void TVertexBuffer::ListNotice(void* context, T3DDeviceObject*) {
-  static_cast<TVertexBuffer*>(context)->Reset();
-}
-
 void TVertexBuffer::Reset() {
   if (list_) list_->SetOwnerNotice({});
   list_ = nullptr;
@@ -31,10 +27,10 @@ bool TVertexBuffer::MakeList() {
   T3DRenderer* renderer = Screen() ? Screen()->UsableRenderer() : nullptr;
   if (!renderer) return false;
   int capacity = std::max(capacity_, limit_);
-  list_ = renderer->CreateVertexList(3 * capacity, kVertexDiffuse, texSets_);
+  list_ = renderer->CreateVertexList(3 * capacity, TVertexFormat::Diffuse, texSets_);
   if (!list_) return false;
   capacity_ = capacity;
-  list_->SetOwnerNotice(&TVertexBuffer::ListNotice, this);
+  list_->SetOwnerNotice(TOwnerNotice::To<&TVertexBuffer::Reset>(this));
   return true;
 }
 
@@ -127,24 +123,24 @@ void TVertexBuffer::Flush() {
     hold[i] = textures[i]->GetTexture();
     T3DTexture* t = device[i] = hold[i].get();
     if (!t) continue;
-    t->SetAddressing(kAddressClamp, kAddressClamp);
-    t->SetFilter(textures[i]->PointFilter() ? kFilterPoint : kFilterLinear);
+    t->SetAddressing(TAddressing::Clamp, TAddressing::Clamp);
+    t->SetFilter(textures[i]->PointFilter() ? TTextureFilter::Point : TTextureFilter::Linear);
     t->SetAnisotropic(textures[i]->Anisotropic());
     t->SetLodBias(textures[i]->LodBias());
     premultiplied = premultiplied || t->Premultiplied();
   }
   if (!renderer->IsUsable()) return;
   if (!list->Upload(0, pending_.data(), 3 * count, 0)) return;
-  list->SetRange(0, count, kTriangleList);
-  uint32_t flags;
+  list->SetRange(0, count, TPrimitiveType::TriangleList);
+  TDrawFlags flags;
   if (textureCount == 0)
-    flags = kDrawModulateColor | kDrawModulateAlpha;
+    flags = TDrawFlags::ModulateColor | TDrawFlags::ModulateAlpha;
   else if (edgeMode_ || premultiplied)
-    flags = kDrawTextured | kDrawModulateColor | kDrawModulateAlpha;
+    flags = TDrawFlags::Textured | TDrawFlags::ModulateColor | TDrawFlags::ModulateAlpha;
   else if (textureCount == 1)
-    flags = kDrawTextured | kDrawModulateAlpha;
+    flags = TDrawFlags::Textured | TDrawFlags::ModulateAlpha;
   else
-    flags = kDrawTextured;
+    flags = TDrawFlags::Textured;
   renderer->DrawList(std::span<T3DTexture* const>(device, size_t(textureCount)), flags, *list, textureCount);
 }
 

@@ -54,7 +54,6 @@ class TVertexBuffer : public TScreenResource {
   void Dispose() override;
 
  private:
-  static void ListNotice(void* context, T3DDeviceObject* sender);
   bool SameTextures(TCustomTexture* const* textures, int count) const;
   void BindTextures(TCustomTexture* const* textures, int count);
   bool MakeList();

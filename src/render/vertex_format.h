@@ -6,21 +6,29 @@
 
 #include <cstdint>
 
+#include "render/enum_flags.h"
+
 namespace zol {
 
-enum : uint32_t {
-  kVertexDiffuse = 1,   // 4-byte ARGB colour
-  kVertexNormal = 2,    // three floats
-  kVertexSpecular = 4,  // 4-byte ARGB colour
+// The fields a format has besides the position (always there) and the
+// texture-coordinate pairs (counted separately).
+enum class TVertexFormat : uint32_t {
+  Position = 0,
+  Diffuse = 1,   // 4-byte ARGB colour
+  Normal = 2,    // three floats
+  Specular = 4,  // 4-byte ARGB colour
 };
+constexpr bool IsFlagEnum(TVertexFormat) {
+  return true;
+}
 
-enum : uint8_t {
-  kPointList = 0,
-  kLineList = 1,
-  kLineStrip = 2,
-  kTriangleList = 3,
-  kTriangleStrip = 4,
-  kTriangleFan = 5,
+enum class TPrimitiveType : uint8_t {
+  PointList = 0,
+  LineList = 1,
+  LineStrip = 2,
+  TriangleList = 3,
+  TriangleStrip = 4,
+  TriangleFan = 5,
 };
 
 constexpr int kMaxTexCoordSets = 8;
@@ -35,10 +43,10 @@ struct TVertexLayout {
 };
 
 // Asserts 0 <= TEXSETS <= 8.
-TVertexLayout ComposeVertexLayout(uint32_t formatFlags, int texSets);
+TVertexLayout ComposeVertexLayout(TVertexFormat format, int texSets);
 
 // Vertices needed to draw COUNT primitives of TYPE; an unknown type is an
 // internal-check failure.
-int PrimitiveVertexCount(uint8_t type, int count);
+int PrimitiveVertexCount(TPrimitiveType type, int count);
 
 }  // namespace zol

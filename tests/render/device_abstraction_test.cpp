@@ -38,20 +38,20 @@ class TCountingRenderer : public T3DRenderer {
   bool BeginFrame() override { return false; }
   bool EndFrame() override { return false; }
   bool Present(const TRect*, int, const TRect*) override { return false; }
-  bool Clear(const TRect*, int, uint32_t, uint32_t, float) override { return false; }
+  bool Clear(const TRect*, int, TClearFlags, uint32_t, float) override { return false; }
   bool Validate() override { return false; }
   bool SetRenderTarget(T3DSurface*) override { return false; }
   TRef<T3DSurface> GetRenderTarget() override { return nullptr; }
   TRef<T3DSurface> GetBackBuffer() override { return nullptr; }
   bool SetViewport(const TRect&, float, float) override { return false; }
-  bool DrawList(std::span<T3DTexture* const>, uint32_t, T3DVertexList&, int) override { return false; }
+  bool DrawList(std::span<T3DTexture* const>, TDrawFlags, T3DVertexList&, int) override { return false; }
   bool SetTexture(int, TBaseTexture*) override { return false; }
-  TRef<T3DTexture> CreateTexture(uint8_t, int, int, bool) override { return nullptr; }
+  TRef<T3DTexture> CreateTexture(TTextureKind, int, int, bool) override { return nullptr; }
   TRef<TVolumeTexture> CreateVolumeTexture(int, int, int) override { return nullptr; }
-  TRef<T3DVertexList> CreateVertexList(int, uint32_t, int) override { return nullptr; }
+  TRef<T3DVertexList> CreateVertexList(int, TVertexFormat, int) override { return nullptr; }
   bool CopyRects(T3DSurface&, T3DSurface&, int, const TRect*, const TRect*) override { return false; }
-  void SetBlendMode(int) override {}
-  bool SetTransform(int, const TMatrix4&) override { return false; }
+  void SetBlendMode(TBlendMode) override {}
+  bool SetTransform(TTransformSlot, const TMatrix4&) override { return false; }
   bool SetCullNone(bool) override { return false; }
   TPointF GetPixelCenter() override { return {0.5f, 0.5f}; }
   TRef<T3DShader> CreateShader(std::string_view, bool) override { return nullptr; }
@@ -255,19 +255,21 @@ TEST(DeviceDrawer, FitRoutinesKeepTheAspect) {
 }
 
 TEST(VertexFormat, FieldsFollowInTheDocumentedOrder) {
-  TVertexLayout all = ComposeVertexLayout(kVertexDiffuse | kVertexSpecular | kVertexNormal, 2);
+  TVertexLayout all =
+      ComposeVertexLayout(TVertexFormat::Diffuse | TVertexFormat::Specular | TVertexFormat::Normal, 2);
   EXPECT_EQ(all.diffuse, 12);
   EXPECT_EQ(all.specular, 16);
   EXPECT_EQ(all.normal, 20);
   EXPECT_EQ(all.texCoords[0], 32);
   EXPECT_EQ(all.texCoords[1], 40);
   EXPECT_EQ(all.stride, 48);
-  EXPECT_EQ(ComposeVertexLayout(0, 0).stride, 12);
-  EXPECT_EQ(ComposeVertexLayout(kVertexDiffuse, 8).stride, 80);
-  EXPECT_THROW(ComposeVertexLayout(0, 9), EAssertion);
+  EXPECT_EQ(ComposeVertexLayout(TVertexFormat::Position, 0).stride, 12);
+  EXPECT_EQ(ComposeVertexLayout(TVertexFormat::Diffuse, 8).stride, 80);
+  EXPECT_THROW(ComposeVertexLayout(TVertexFormat::Position, 9), EAssertion);
   const int counts[6] = {5, 10, 6, 15, 7, 7};
-  for (uint8_t type = 0; type < 6; ++type) EXPECT_EQ(PrimitiveVertexCount(type, 5), counts[type]);
-  EXPECT_THROW(PrimitiveVertexCount(6, 1), EAssertion);
+  for (uint8_t type = 0; type < 6; ++type)
+    EXPECT_EQ(PrimitiveVertexCount(TPrimitiveType(type), 5), counts[type]);
+  EXPECT_THROW(PrimitiveVertexCount(TPrimitiveType(6), 1), EAssertion);
 }
 
 TEST(MipLevels, ExactHalvingAveragesTwoByTwoBlocksWithTruncation) {

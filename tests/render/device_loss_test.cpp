@@ -37,7 +37,7 @@ struct Owner {
   void Own(TRef<T3DDeviceObject> o) {
     object = std::move(o);
     ASSERT_TRUE(object);
-    object->SetOwnerNotice(&Owner::Notice, this);
+    object->SetOwnerNotice({&Owner::Notice, this});
   }
 };
 
@@ -49,24 +49,24 @@ class DeviceLoss : public RendererTest {
 TEST_F(DeviceLoss, ReleasesEverythingOnceAndLaterCallsFailFast) {
   CapturedLog log;
   Owner texture, target, volume, list, shader, renderer;
-  texture.Own(MakeTexture(kTextureARGB, 8, 8, kOpaqueWhite));
-  target.Own(renderer_->CreateTexture(kTextureTargetARGB, 8, 8, false));
+  texture.Own(MakeTexture(TTextureKind::ARGB, 8, 8, kOpaqueWhite));
+  target.Own(renderer_->CreateTexture(TTextureKind::TargetARGB, 8, 8, false));
   volume.Own(renderer_->CreateVolumeTexture(4, 4, 4));
-  list.Own(renderer_->CreateVertexList(6, kVertexDiffuse, 1));
+  list.Own(renderer_->CreateVertexList(6, TVertexFormat::Diffuse, 1));
   shader.Own(
       renderer_->CreateShader(std::string(4, '\0') + "out vec4 o; void main() { o = v_diffuse; }", false));
   // Objects the test keeps holding although the device goes.
-  TRef<T3DTexture> kept = MakeTexture(kTextureARGB, 8, 8, kOpaqueWhite);
+  TRef<T3DTexture> kept = MakeTexture(TTextureKind::ARGB, 8, 8, kOpaqueWhite);
   TRef<T3DSurface> keptSurface = kept->GetSurface(0);
   TRef<T3DSurface> back = renderer_->GetBackBuffer();
   T3DRenderer* raw = renderer_.get();
   renderer.object = renderer_;
-  renderer_->SetOwnerNotice(&Owner::Notice, &renderer);
+  renderer_->SetOwnerNotice({&Owner::Notice, &renderer});
 
   ASSERT_TRUE(SimulateDeviceLoss(*renderer_));
-  EXPECT_FALSE(renderer_->Clear(nullptr, 0, kClearTarget, kOpaqueBlack, 1));
-  EXPECT_EQ(renderer_->DeviceState(), kDeviceStateLost);
-  EXPECT_EQ(renderer_->LastError(), kDeviceOtherError);
+  EXPECT_FALSE(renderer_->Clear(nullptr, 0, TClearFlags::Target, kOpaqueBlack, 1));
+  EXPECT_EQ(renderer_->DeviceState(), TDeviceState::Lost);
+  EXPECT_EQ(renderer_->LastError(), TDeviceError::Other);
   for (Owner* o : {&texture, &target, &volume, &list, &shader, &renderer}) {
     EXPECT_EQ(o->notices, 1);
     EXPECT_FALSE(o->object);
@@ -76,16 +76,16 @@ TEST_F(DeviceLoss, ReleasesEverythingOnceAndLaterCallsFailFast) {
   // Every later call fails at once, with nothing touched.
   EXPECT_FALSE(renderer_->BeginFrame());
   EXPECT_FALSE(renderer_->Present(nullptr, 0, nullptr));
-  EXPECT_FALSE(renderer_->CreateTexture(kTextureARGB, 8, 8, false));
-  EXPECT_FALSE(renderer_->CreateVertexList(3, 0, 0));
+  EXPECT_FALSE(renderer_->CreateTexture(TTextureKind::ARGB, 8, 8, false));
+  EXPECT_FALSE(renderer_->CreateVertexList(3, TVertexFormat::Position, 0));
   EXPECT_FALSE(renderer_->GetBackBuffer());
-  EXPECT_FALSE(renderer_->SetTransform(kTransformWorld, TMatrix4::Identity()));
+  EXPECT_FALSE(renderer_->SetTransform(TTransformSlot::World, TMatrix4::Identity()));
   T3DTexture* textures[] = {kept.get()};
-  EXPECT_FALSE(renderer_->DrawList(textures, kDrawTextured, *quad_, 1));
+  EXPECT_FALSE(renderer_->DrawList(textures, TDrawFlags::Textured, *quad_, 1));
   EXPECT_FALSE(renderer_->SetTexture(0, kept.get()));
-  EXPECT_EQ(renderer_->DeviceState(), kDeviceStateLost);
+  EXPECT_EQ(renderer_->DeviceState(), TDeviceState::Lost);
   EXPECT_FALSE(keptSurface->Lock(nullptr, true));
-  EXPECT_EQ(keptSurface->LastError(), kDeviceOtherError);
+  EXPECT_EQ(keptSurface->LastError(), TDeviceError::Other);
   auto image = MakeRef<TPixelImage>(8, 8, TPixelFormat::kARGB32);
   EXPECT_FALSE(keptSurface->ReadInto(*image));
   EXPECT_FALSE(back->ReadInto(*image));
@@ -99,7 +99,7 @@ TEST_F(DeviceLoss, EngineCheckFindsTheLossAndANewRendererWorks) {
   ASSERT_TRUE(Get3DEngine()->CheckDevice());
   SimulateDeviceLoss(*renderer_);
   EXPECT_FALSE(Get3DEngine()->CheckDevice());
-  EXPECT_EQ(renderer_->DeviceState(), kDeviceStateLost);
+  EXPECT_EQ(renderer_->DeviceState(), TDeviceState::Lost);
   EXPECT_TRUE(Get3DEngine()->CheckDevice()) << "the lost holder is gone";
   // A new renderer on the same output gets a new context.
   TAdapterInfo info;
@@ -107,18 +107,18 @@ TEST_F(DeviceLoss, EngineCheckFindsTheLossAndANewRendererWorks) {
   TRef<T3DRenderer> fresh = Get3DEngine()->CreateRenderer(*output_->Device(), info);
   ASSERT_TRUE(fresh);
   EXPECT_TRUE(fresh->BeginFrame());
-  EXPECT_TRUE(fresh->Clear(nullptr, 0, kClearTarget, PackColor(1, 2, 3, 255), 1));
+  EXPECT_TRUE(fresh->Clear(nullptr, 0, TClearFlags::Target, PackColor(1, 2, 3, 255), 1));
   EXPECT_TRUE(fresh->EndFrame());
   EXPECT_EQ(CountOf(log.Text(), "T3DRenderer9: DEVICE LOST!"), 1);
 }
 
 TEST_F(DeviceLoss, FreeingTheDrawDeviceDetachesItsRenderers) {
-  TRef<T3DTexture> kept = MakeTexture(kTextureARGB, 8, 8, kOpaqueWhite);
+  TRef<T3DTexture> kept = MakeTexture(TTextureKind::ARGB, 8, 8, kOpaqueWhite);
   ASSERT_TRUE(renderer_->EndFrame());
   output_->FreeDevice();
   EXPECT_EQ(renderer_->DrawDevice(), nullptr);
   EXPECT_FALSE(renderer_->BeginFrame());
-  EXPECT_EQ(renderer_->DeviceState(), kDeviceStateLost);
+  EXPECT_EQ(renderer_->DeviceState(), TDeviceState::Lost);
   EXPECT_FALSE(kept->GetSurface(0)->Lock(nullptr, true));
 }
 

@@ -31,10 +31,10 @@ class Present : public RendererTest {
 };
 
 TEST_F(Present, ShowsTheBackBufferRightSideUp) {
-  ASSERT_TRUE(renderer_->Clear(nullptr, 0, kClearTarget, PackColor(0, 0, 255, 255), 1));
+  ASSERT_TRUE(renderer_->Clear(nullptr, 0, TClearFlags::Target, PackColor(0, 0, 255, 255), 1));
   // Red in the top-left quarter: a flipped picture would show it bottom-left.
-  ASSERT_TRUE(
-      DrawQuad({}, kDrawModulateColor | kDrawModulateAlpha, {0, 0, 32, 24}, PackColor(255, 0, 0, 255)));
+  ASSERT_TRUE(DrawQuad({}, TDrawFlags::ModulateColor | TDrawFlags::ModulateAlpha, {0, 0, 32, 24},
+                       PackColor(255, 0, 0, 255)));
   ASSERT_TRUE(renderer_->EndFrame());
   for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(renderer_->Present(nullptr, 0, nullptr));
   ASSERT_TRUE(renderer_->BeginFrame());
@@ -57,7 +57,7 @@ TEST_F(Present, ShowsTheBackBufferRightSideUp) {
 }
 
 TEST_F(Present, RectanglePairsPlaceParts) {
-  ASSERT_TRUE(renderer_->Clear(nullptr, 0, kClearTarget, PackColor(0, 255, 0, 255), 1));
+  ASSERT_TRUE(renderer_->Clear(nullptr, 0, TClearFlags::Target, PackColor(0, 255, 0, 255), 1));
   ASSERT_TRUE(renderer_->EndFrame());
   // The whole green buffer first, then its top-left 8 x 8 stretched nowhere
   // outside the window: presenting never fails on a healthy device.

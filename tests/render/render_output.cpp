@@ -44,9 +44,9 @@ void RendererTest::Open(int width, int height) {
   ASSERT_TRUE(engine->GetAdapterInfo(info, engine->AdapterForRect(output_->Device()->Rect())));
   renderer_ = engine->CreateRenderer(*output_->Device(), info);
   ASSERT_TRUE(renderer_) << "no GL context could be made";
-  quad_ = renderer_->CreateVertexList(4, kVertexDiffuse, 8);
+  quad_ = renderer_->CreateVertexList(4, TVertexFormat::Diffuse, 8);
   ASSERT_TRUE(quad_);
-  renderer_->SetTransform(kTransformProjection, PixelProjection());
+  renderer_->SetTransform(TTransformSlot::Projection, PixelProjection());
   renderer_->SetCullNone(true);
   ASSERT_TRUE(renderer_->BeginFrame());
 }
@@ -70,7 +70,7 @@ TMatrix4 RendererTest::PixelProjection(int width, int height) {
   return m;
 }
 
-bool RendererTest::DrawQuad(std::span<T3DTexture* const> textures, uint32_t flags, const TRectF& r,
+bool RendererTest::DrawQuad(std::span<T3DTexture* const> textures, TDrawFlags flags, const TRectF& r,
                             uint32_t colour, const TRectF& uv) {
   TVertexRecord v[4];
   const float xs[4] = {r.left, r.right, r.left, r.right}, ys[4] = {r.top, r.top, r.bottom, r.bottom};
@@ -81,7 +81,7 @@ bool RendererTest::DrawQuad(std::span<T3DTexture* const> textures, uint32_t flag
     for (auto& st : v[i].uv) st[0] = us[i], st[1] = vs[i];
   }
   if (!quad_->Upload(0, v, 4, 0)) return false;
-  quad_->SetRange(0, 2, kTriangleStrip);
+  quad_->SetRange(0, 2, TPrimitiveType::TriangleStrip);
   return renderer_->DrawList(textures, flags, *quad_, int(textures.size()));
 }
 
@@ -94,7 +94,7 @@ TRef<TPixelImage> RendererTest::ReadTarget() {
   return image;
 }
 
-TRef<T3DTexture> RendererTest::MakeTexture(uint8_t kind, int width, int height, uint32_t fill) {
+TRef<T3DTexture> RendererTest::MakeTexture(TTextureKind kind, int width, int height, uint32_t fill) {
   TRef<T3DTexture> t = renderer_->CreateTexture(kind, width, height, false);
   if (!t) return nullptr;
   TRef<T3DSurface> s = t->GetSurface(0);

@@ -52,11 +52,11 @@ class RendererTest : public ::testing::Test {
   static TMatrix4 PixelProjection(int width, int height);
   // A quad covering RECT (pixels) with COLOUR and stage coordinates UV
   // (left, top, right, bottom) for every stage; drawn as a triangle strip.
-  bool DrawQuad(std::span<T3DTexture* const> textures, uint32_t flags, const TRectF& rect, uint32_t colour,
+  bool DrawQuad(std::span<T3DTexture* const> textures, TDrawFlags flags, const TRectF& rect, uint32_t colour,
                 const TRectF& uv = {0, 0, 1, 1});
   // The current render target read back.
   TRef<TPixelImage> ReadTarget();
-  TRef<T3DTexture> MakeTexture(uint8_t kind, int width, int height, uint32_t fill);
+  TRef<T3DTexture> MakeTexture(TTextureKind kind, int width, int height, uint32_t fill);
 
   std::unique_ptr<RenderOutput> output_;
   TRef<T3DRenderer> renderer_;

@@ -31,7 +31,7 @@ TRef<TPixelImage> Pattern(int width, int height) {
 class TTargetTexture : public TCustomTexture {
  public:
   TTargetTexture(T3DScreen& screen, TSize size) : TCustomTexture(screen) {
-    SetKind(kTextureTargetARGB);
+    SetKind(TTextureKind::TargetARGB);
     SetSize(size);
   }
   void FillLevel0(TPixelImage&) override {}
@@ -236,8 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScreenTest, ColourGradeTablesStartFromTheIdentity) {
   Open(64, 64);
   ASSERT_TRUE(screen_->BeginScene());
-  auto cube = MakeRef<TCustomColorGradeTexture>(*screen_, 1, nullptr, nullptr);
-  auto ramp = MakeRef<TCustomColorGradeTexture>(*screen_, 2, nullptr, nullptr);
+  auto cube = MakeRef<TCustomColorGradeTexture>(*screen_, TColorGradeMode::Cube, nullptr, nullptr);
+  auto ramp = MakeRef<TCustomColorGradeTexture>(*screen_, TColorGradeMode::Ramp, nullptr, nullptr);
   TRef<TBaseTexture> c = cube->GetTexture();
   TRef<TBaseTexture> r = ramp->GetTexture();
   ASSERT_TRUE(c);

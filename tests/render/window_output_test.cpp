@@ -36,7 +36,7 @@ TEST(WindowOutput, ExclusiveOutputCoversItsMonitorAndComesBack) {
     EXPECT_EQ(back, (TSize{160, 120})) << "no window: nothing to make full screen";
   }
   ASSERT_TRUE(renderer->BeginFrame());
-  EXPECT_TRUE(renderer->Clear(nullptr, 0, kClearTarget, PackColor(9, 9, 9, 255), 1));
+  EXPECT_TRUE(renderer->Clear(nullptr, 0, TClearFlags::Target, PackColor(9, 9, 9, 255), 1));
   EXPECT_TRUE(renderer->EndFrame());
   EXPECT_TRUE(renderer->Present(nullptr, 0, nullptr));
   renderer = nullptr;

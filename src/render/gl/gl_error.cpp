@@ -7,16 +7,16 @@
 
 namespace zol {
 
-uint8_t TakeGLError() {
-  uint8_t code = kDeviceOk;
+TDeviceError TakeGLError() {
+  TDeviceError code = TDeviceError::Ok;
   for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
     LogInt("Dx Error = ", int64_t(e));
-    uint8_t c = e == GL_OUT_OF_MEMORY ? kDeviceOutOfVideoMemory
-                : (e == GL_INVALID_ENUM || e == GL_INVALID_VALUE || e == GL_INVALID_OPERATION ||
-                   e == GL_INVALID_FRAMEBUFFER_OPERATION)
-                    ? kDeviceInvalidCall
-                    : kDeviceOtherError;
-    if (code == kDeviceOk) code = c;
+    TDeviceError c = e == GL_OUT_OF_MEMORY ? TDeviceError::OutOfVideoMemory
+                     : (e == GL_INVALID_ENUM || e == GL_INVALID_VALUE || e == GL_INVALID_OPERATION ||
+                        e == GL_INVALID_FRAMEBUFFER_OPERATION)
+                         ? TDeviceError::InvalidCall
+                         : TDeviceError::Other;
+    if (code == TDeviceError::Ok) code = c;
   }
   return code;
 }

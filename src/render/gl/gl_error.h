@@ -2,10 +2,10 @@
 // 2 out of video memory, 3 anything else) and logs them. Context current.
 #pragma once
 
-#include <cstdint>
+#include "render/device_object.h"
 
 namespace zol {
 
-uint8_t TakeGLError();
+TDeviceError TakeGLError();
 
 }  // namespace zol

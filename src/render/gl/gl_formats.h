@@ -6,11 +6,9 @@
 #include <cstdint>
 
 #include "render/pixel_format.h"
+#include "render/texture_3d.h"
 
 namespace zol {
-
-// The back buffer is a texture like a render target, with its own kind code.
-constexpr uint8_t kTextureBackBuffer = 0xFF;
 
 struct TGLFormat {
   unsigned int internalFormat;
@@ -20,7 +18,7 @@ struct TGLFormat {
   int swizzle[4];  // GL swizzle sources for r, g, b, a
 };
 
-TGLFormat GLFormatOfKind(uint8_t kind);
+TGLFormat GLFormatOfKind(TTextureKind kind);
 
 // The texture unit used for uploads, out of the way of the drawing stages.
 constexpr int kUploadTextureUnit = 20;

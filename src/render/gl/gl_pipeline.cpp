@@ -24,7 +24,7 @@ bool CompileGLShader(unsigned int stage, const std::string& source, TGLName& sha
 
 uint32_t TStageCombine::Key() const {
   uint32_t key = uint32_t(stages) | (modulateColor ? 16u : 0u);
-  for (int i = 0; i < stages; ++i) key |= uint32_t(alphaModes[i] & 3) << (5 + 2 * i);
+  for (int i = 0; i < stages; ++i) key |= (uint32_t(alphaModes[i]) & 3u) << (5 + 2 * i);
   return key;
 }
 

@@ -29,7 +29,7 @@ struct TGLProgram {
 struct TStageCombine {
   int stages = 0;
   bool modulateColor = false;
-  int alphaModes[8] = {};
+  TStageAlpha alphaModes[8] = {};
   uint32_t Key() const;
 };
 

@@ -37,32 +37,34 @@ TRect FromScreen(const platform::ScreenRect& r) {
   return {r.left, r.top, r.right, r.bottom};
 }
 
-GLenum GLAddress(uint8_t mode) {
+GLenum GLAddress(TAddressing mode) {
   switch (mode) {
-    case kAddressClamp:
+    case TAddressing::Clamp:
       return GL_CLAMP_TO_EDGE;
-    case kAddressMirror:
+    case TAddressing::Mirror:
       return GL_MIRRORED_REPEAT;
-    default:
-      return GL_REPEAT;
+    case TAddressing::Wrap:
+      break;
   }
+  return GL_REPEAT;
 }
 
-GLenum GLPrimitive(uint8_t type) {
+GLenum GLPrimitive(TPrimitiveType type) {
   switch (type) {
-    case kPointList:
+    case TPrimitiveType::PointList:
       return GL_POINTS;
-    case kLineList:
+    case TPrimitiveType::LineList:
       return GL_LINES;
-    case kLineStrip:
+    case TPrimitiveType::LineStrip:
       return GL_LINE_STRIP;
-    case kTriangleList:
+    case TPrimitiveType::TriangleList:
       return GL_TRIANGLES;
-    case kTriangleStrip:
+    case TPrimitiveType::TriangleStrip:
       return GL_TRIANGLE_STRIP;
-    default:
-      return GL_TRIANGLE_FAN;
+    case TPrimitiveType::TriangleFan:
+      break;
   }
+  return GL_TRIANGLE_FAN;
 }
 
 int FullMipChain(int width, int height) {
@@ -116,8 +118,9 @@ bool T3DRendererGL::Init(std::string& error) {
   size.width = std::clamp(size.width, 1, store_->MaxTextureSize());
   size.height = std::clamp(size.height, 1, store_->MaxTextureSize());
 
-  uint8_t code = kDeviceOk;
-  backBuffer_ = T3DTextureGL::Create(*store_, kTextureBackBuffer, size.width, size.height, 1, code);
+  TDeviceError code = TDeviceError::Ok;
+  backBuffer_ =
+      T3DTextureGL::Create(*store_, TTextureKind::TargetRGB, size.width, size.height, 1, code, true);
   if (!backBuffer_) {
     error = "no back buffer of " + std::to_string(size.width) + " x " + std::to_string(size.height);
     return false;
@@ -130,7 +133,7 @@ bool T3DRendererGL::Init(std::string& error) {
 
   // The probe Validate draws: four fully transparent vertices just outside
   // the origin, as a two-triangle strip.
-  probe_ = T3DVertexListGL::Create(*store_, 4, kVertexDiffuse, 0, code);
+  probe_ = T3DVertexListGL::Create(*store_, 4, TVertexFormat::Diffuse, 0, code);
   if (!probe_) {
     error = "no probe vertex buffer";
     return false;
@@ -139,7 +142,7 @@ bool T3DRendererGL::Init(std::string& error) {
   const float at[4][2] = {{-0.05f, -0.05f}, {-0.05f, 0}, {0, -0.05f}, {0, 0}};
   for (int i = 0; i < 4; ++i) probe[i].x = at[i][0], probe[i].y = at[i][1], probe[i].diffuse = 0;
   probe_->Upload(0, probe, 4, 0);
-  probe_->SetRange(0, 2, kTriangleStrip);
+  probe_->SetRange(0, 2, TPrimitiveType::TriangleStrip);
 
   viewport_ = {0, 0, size.width, size.height};
   SetLuminanceTextures(true);
@@ -151,23 +154,23 @@ bool T3DRendererGL::Init(std::string& error) {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   code = TakeGLError();
-  if (code != kDeviceOk) error = "GL error while setting up the renderer";
-  return code == kDeviceOk;
+  if (code != TDeviceError::Ok) error = "GL error while setting up the renderer";
+  return code == TDeviceError::Ok;
 }
 
 bool T3DRendererGL::FailLost() {
-  SetDeviceState(kDeviceStateLost);
-  return Fail(kDeviceOtherError);
+  SetDeviceState(TDeviceState::Lost);
+  return Fail(TDeviceError::Other);
 }
 
 bool T3DRendererGL::Enter(const TGLCall& call) {
   if (!store_) return FailLost();
-  if (!call.Bound()) return Fail(kDeviceOtherError);  // the context is busy on another thread
+  if (!call.Bound()) return Fail(TDeviceError::Other);  // the context is busy on another thread
   if (store_->PollLost()) {
     // Owners are told from inside the release and may free this renderer.
     TRef<T3DRendererGL> self(this);
-    SetDeviceState(kDeviceStateLost);
-    SetLastError(kDeviceOtherError);
+    SetDeviceState(TDeviceState::Lost);
+    SetLastError(TDeviceError::Other);
     TRef<TGLDevStore> store = store_;
     store->Release(true);
     return false;
@@ -176,8 +179,8 @@ bool T3DRendererGL::Enter(const TGLCall& call) {
 }
 
 bool T3DRendererGL::Leave() {
-  uint8_t code = TakeGLError();
-  return code == kDeviceOk ? Succeed() : Fail(code);
+  TDeviceError code = TakeGLError();
+  return code == TDeviceError::Ok ? Succeed() : Fail(code);
 }
 
 T3DSurfaceGL& T3DRendererGL::CurrentTarget() const {
@@ -212,7 +215,7 @@ bool T3DRendererGL::BeginFrame() {
       wasInBackground_ = false;
       TRef<T3DRendererGL> self(this);
       TRef<TGLDevStore> store = store_;
-      SetLastError(kDeviceOtherError);
+      SetLastError(TDeviceError::Other);
       store->Release(false);
       return false;
     }
@@ -267,12 +270,12 @@ bool T3DRendererGL::Present(const TRect* srcRects, int count, const TRect* dstRe
   return Leave();
 }
 
-bool T3DRendererGL::Clear(const TRect* rects, int count, uint32_t flags, uint32_t colour, float) {
+bool T3DRendererGL::Clear(const TRect* rects, int count, TClearFlags flags, uint32_t colour, float) {
   TGLCall call(store_.get());
   if (!Enter(call)) return false;
   ApplyTarget();
   // There is no depth buffer: only the colour target can be cleared.
-  if (flags & kClearTarget) {
+  if (HasFlag(flags, TClearFlags::Target)) {
     glClearColor(ColorRf(colour), ColorGf(colour), ColorBf(colour), ColorAf(colour));
     glEnable(GL_SCISSOR_TEST);
     int n = rects ? count : 1;
@@ -312,8 +315,9 @@ bool T3DRendererGL::SetRenderTarget(T3DSurface* surface) {
   TGLCall call(store_.get());
   if (!Enter(call)) return false;
   auto* s = surface ? dynamic_cast<T3DSurfaceGL*>(surface) : backSurface_.get();
-  if (!s || s->Texture().Store() != store_.get() || !s->Texture().IsTarget()) return Fail(kDeviceInvalidCall);
-  if (!s->Texture().LevelFramebuffer(s->Level())) return Fail(kDeviceOtherError);
+  if (!s || s->Texture().Store() != store_.get() || !s->Texture().IsTarget())
+    return Fail(TDeviceError::InvalidCall);
+  if (!s->Texture().LevelFramebuffer(s->Level())) return Fail(TDeviceError::Other);
   target_ = s == backSurface_.get() ? nullptr : TRef<T3DSurfaceGL>(s);
   TSize size = s->GetSize();
   viewport_ = {0, 0, size.width, size.height};  // a new target is drawn whole
@@ -328,7 +332,7 @@ TRef<T3DSurface> T3DRendererGL::GetRenderTarget() {
     FailLost();
     return nullptr;
   }
-  SetLastError(kDeviceOk);
+  SetLastError(TDeviceError::Ok);
   return TRef<T3DSurface>(&CurrentTarget());
 }
 
@@ -338,14 +342,14 @@ TRef<T3DSurface> T3DRendererGL::GetBackBuffer() {
     FailLost();
     return nullptr;
   }
-  SetLastError(kDeviceOk);
+  SetLastError(TDeviceError::Ok);
   return backSurface_;
 }
 
 bool T3DRendererGL::SetViewport(const TRect& rect, float minZ, float maxZ) {
   TGLCall call(store_.get());
   if (!Enter(call)) return false;
-  if (rect.IsEmpty()) return Fail(kDeviceInvalidCall);
+  if (rect.IsEmpty()) return Fail(TDeviceError::InvalidCall);
   viewport_ = rect;
   minZ_ = minZ, maxZ_ = maxZ;
   ApplyTarget();
@@ -358,7 +362,7 @@ const TGLProgram* T3DRendererGL::UseProgram(bool withCallerShaders, const TStage
   const TGLProgram* program = store_->Pipeline().ProgramFor(vs, fs, combine);
   if (!program) return nullptr;
   glUseProgram(program->program.Get());
-  combined_ = transforms_[kTransformWorld] * transforms_[kTransformView] * transforms_[kTransformProjection];
+  combined_ = transforms_[0] * transforms_[1] * transforms_[2];
   // Row-vector matrices read column by column are their transposes, which is
   // what GLSL's matrix * vector needs.
   glUniformMatrix4fv(program->transform, 1, GL_FALSE, &combined_.m[0][0]);
@@ -370,26 +374,26 @@ const TGLProgram* T3DRendererGL::UseProgram(bool withCallerShaders, const TStage
   return program;
 }
 
-bool T3DRendererGL::DrawList(std::span<T3DTexture* const> textures, uint32_t flags, T3DVertexList& list,
+bool T3DRendererGL::DrawList(std::span<T3DTexture* const> textures, TDrawFlags flags, T3DVertexList& list,
                              int textureCount) {
   ZOL_CHECK(int(textures.size()) == textureCount, "Wrong texture count");
   ZOL_CHECK(textureCount <= kMaxTexCoordSets, "Too many textures");
   TGLCall call(store_.get());
   if (!Enter(call)) return false;
   auto* vl = dynamic_cast<T3DVertexListGL*>(&list);
-  if (!vl || vl->Store() != store_.get()) return Fail(kDeviceInvalidCall);
+  if (!vl || vl->Store() != store_.get()) return Fail(TDeviceError::InvalidCall);
   int vertexCount = PrimitiveVertexCount(vl->PrimitiveType(), vl->RangeCount());
   if (vl->RangeFirst() < 0 || vl->RangeFirst() + vertexCount > vl->Capacity())
-    return Fail(kDeviceInvalidCall);
+    return Fail(TDeviceError::InvalidCall);
 
   ApplyTarget();
-  bool textured = (flags & kDrawTextured) != 0;
+  bool textured = HasFlag(flags, TDrawFlags::Textured);
   int stages = textured ? textureCount : 0;
   bool premultipliedCall = false;
   TStageCombine combine;
   combine.stages = stages;
-  combine.modulateColor = (flags & kDrawModulateColor) != 0;
-  int* alphaModes = combine.alphaModes;
+  combine.modulateColor = HasFlag(flags, TDrawFlags::ModulateColor);
+  TStageAlpha* alphaModes = combine.alphaModes;
   TGLPipeline& pipeline = store_->Pipeline();
   for (int i = 0; i < stages; ++i) {
     auto* t = dynamic_cast<T3DTextureGL*>(textures[size_t(i)]);
@@ -398,12 +402,12 @@ bool T3DRendererGL::DrawList(std::span<T3DTexture* const> textures, uint32_t fla
     glBindTexture(GL_TEXTURE_2D, t ? t->Name() : 0);
     if (!t) continue;
     GLuint sampler = pipeline.Sampler(i);
-    uint8_t u = 0, v = 0;
+    TAddressing u = TAddressing::Wrap, v = TAddressing::Wrap;
     t->GetAddressing(u, v);
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GLint(GLAddress(u)));
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GLint(GLAddress(v)));
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
-    bool linear = t->GetFilter() == kFilterLinear;
+    bool linear = t->GetFilter() == TTextureFilter::Linear;
     glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     if (store_->Anisotropy() && t->Anisotropic() && linear) {
       glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(4.0f, store_->MaxAnisotropy()));
@@ -416,12 +420,14 @@ bool T3DRendererGL::DrawList(std::span<T3DTexture* const> textures, uint32_t fla
     }
     // Targets without alpha, and targets with alpha that do not hold
     // premultiplied colour, give their alpha no say when vertex alpha is used.
-    bool ignoreTextureAlpha =
-        t->Kind() == kTextureTargetRGB || (t->Kind() == kTextureTargetARGB && !t->Premultiplied());
-    alphaModes[i] = !(flags & kDrawModulateAlpha) ? 0 : (ignoreTextureAlpha ? 2 : 1);
+    bool ignoreTextureAlpha = t->Kind() == TTextureKind::TargetRGB ||
+                              (t->Kind() == TTextureKind::TargetARGB && !t->Premultiplied());
+    alphaModes[i] = !HasFlag(flags, TDrawFlags::ModulateAlpha)
+                        ? TStageAlpha::Texture
+                        : (ignoreTextureAlpha ? TStageAlpha::Current : TStageAlpha::TextureTimesCurrent);
     premultipliedCall = premultipliedCall || t->Premultiplied();
   }
-  if (!UseProgram(true, combine)) return Fail(kDeviceInvalidCall);
+  if (!UseProgram(true, combine)) return Fail(TDeviceError::InvalidCall);
 
   // Blending: source over, with source factor one for premultiplied colour.
   // Separate alpha (alpha = srcA + dstA (1 - srcA)) in mode 2, and in mode 0
@@ -429,14 +435,14 @@ bool T3DRendererGL::DrawList(std::span<T3DTexture* const> textures, uint32_t fla
   // premultiplied.
   bool targetPremultiplied = target_ && target_->Texture().Premultiplied();
   GLenum srcColor = premultipliedCall ? GL_ONE : GL_SRC_ALPHA;
-  bool separate = blendMode_ == kBlendSeparateAlpha ||
-                  (blendMode_ == kBlendNormal && !premultipliedCall && targetPremultiplied);
+  bool separate = blendMode_ == TBlendMode::SeparateAlpha ||
+                  (blendMode_ == TBlendMode::Normal && !premultipliedCall && targetPremultiplied);
   glEnable(GL_BLEND);
   if (separate)
     glBlendFuncSeparate(srcColor, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   else
     glBlendFunc(srcColor, GL_ONE_MINUS_SRC_ALPHA);
-  glBlendEquation(blendMode_ == kBlendMaximum ? GL_MAX : GL_FUNC_ADD);
+  glBlendEquation(blendMode_ == TBlendMode::Maximum ? GL_MAX : GL_FUNC_ADD);
 
   if (cullNone_) {
     glDisable(GL_CULL_FACE);
@@ -462,7 +468,7 @@ bool T3DRendererGL::DrawList(std::span<T3DTexture* const> textures, uint32_t fla
 bool T3DRendererGL::SetTexture(int stage, TBaseTexture* texture) {
   TGLCall call(store_.get());
   if (!Enter(call)) return false;
-  if (stage < 0 || stage >= kMaxSamplerStages) return Fail(kDeviceInvalidCall);
+  if (stage < 0 || stage >= kMaxSamplerStages) return Fail(TDeviceError::InvalidCall);
   glActiveTexture(GL_TEXTURE0 + GLenum(stage));
   glBindTexture(GL_TEXTURE_2D, 0);
   glBindTexture(GL_TEXTURE_3D, 0);
@@ -473,7 +479,7 @@ bool T3DRendererGL::SetTexture(int stage, TBaseTexture* texture) {
   } else if (auto* v = dynamic_cast<TVolumeTextureGL*>(texture); v && v->Store() == store_.get()) {
     glBindTexture(GL_TEXTURE_3D, v->Name());
   } else {
-    return Fail(kDeviceInvalidCall);
+    return Fail(TDeviceError::InvalidCall);
   }
   stageTextures_[stage] = TRef<TBaseTexture>(texture);
   GLuint sampler = store_->Pipeline().Sampler(stage);
@@ -487,19 +493,19 @@ bool T3DRendererGL::SetTexture(int stage, TBaseTexture* texture) {
   return Leave();
 }
 
-TRef<T3DTexture> T3DRendererGL::CreateTexture(uint8_t kind, int width, int height, bool wantMips) {
-  ZOL_CHECK(kind <= kTextureRGB565, "Wrong texture kind");
+TRef<T3DTexture> T3DRendererGL::CreateTexture(TTextureKind kind, int width, int height, bool wantMips) {
+  ZOL_CHECK(kind <= TTextureKind::RGB565, "Wrong texture kind");
   TGLCall call(store_.get());
   if (!Enter(call)) return nullptr;
   int max = store_->MaxTextureSize();
   if (width <= 0 || height <= 0 || width > max || height > max) {
-    SetLastError(kDeviceInvalidCall);
+    SetLastError(TDeviceError::InvalidCall);
     return nullptr;
   }
   // Mip chains serve anisotropic filtering only, so without it one level does.
   int levels =
       (!IsRenderTargetKind(kind) && wantMips && store_->Anisotropy()) ? FullMipChain(width, height) : 1;
-  uint8_t code = kDeviceOk;
+  TDeviceError code = TDeviceError::Ok;
   TRef<T3DTextureGL> texture = T3DTextureGL::Create(*store_, kind, width, height, levels, code);
   SetLastError(code);
   return texture;
@@ -511,25 +517,25 @@ TRef<TVolumeTexture> T3DRendererGL::CreateVolumeTexture(int width, int height, i
   GLint max = 0;
   glGetIntegerv(GL_MAX_3D_TEXTURE_SIZE, &max);
   if (width <= 0 || height <= 0 || depth <= 0 || width > max || height > max || depth > max) {
-    SetLastError(kDeviceInvalidCall);
+    SetLastError(TDeviceError::InvalidCall);
     return nullptr;
   }
-  uint8_t code = kDeviceOk;
+  TDeviceError code = TDeviceError::Ok;
   TRef<TVolumeTextureGL> texture = TVolumeTextureGL::Create(*store_, width, height, depth, code);
   SetLastError(code);
   return texture;
 }
 
-TRef<T3DVertexList> T3DRendererGL::CreateVertexList(int count, uint32_t formatFlags, int texCoordSets) {
-  ComposeVertexLayout(formatFlags, texCoordSets);  // checks the set count
+TRef<T3DVertexList> T3DRendererGL::CreateVertexList(int count, TVertexFormat format, int texCoordSets) {
+  ComposeVertexLayout(format, texCoordSets);  // checks the set count
   TGLCall call(store_.get());
   if (!Enter(call)) return nullptr;
   if (count <= 0) {
-    SetLastError(kDeviceInvalidCall);
+    SetLastError(TDeviceError::InvalidCall);
     return nullptr;
   }
-  uint8_t code = kDeviceOk;
-  TRef<T3DVertexListGL> list = T3DVertexListGL::Create(*store_, count, formatFlags, texCoordSets, code);
+  TDeviceError code = TDeviceError::Ok;
+  TRef<T3DVertexListGL> list = T3DVertexListGL::Create(*store_, count, format, texCoordSets, code);
   SetLastError(code);
   return list;
 }
@@ -542,10 +548,10 @@ bool T3DRendererGL::CopyRects(T3DSurface& source, T3DSurface& dest, int count, c
   auto* d = dynamic_cast<T3DSurfaceGL*>(&dest);
   if (!s || !d || s->Texture().Store() != store_.get() || d->Texture().Store() != store_.get() ||
       !d->Texture().IsTarget())
-    return Fail(kDeviceInvalidCall);
+    return Fail(TDeviceError::InvalidCall);
   GLuint sf = s->Texture().LevelFramebuffer(s->Level());
   GLuint df = d->Texture().LevelFramebuffer(d->Level());
-  if (!sf || !df) return Fail(kDeviceOtherError);
+  if (!sf || !df) return Fail(TDeviceError::Other);
   TSize ss = s->GetSize(), ds = d->GetSize();
   int n = srcRects ? count : 1;
   bool ok = true;
@@ -556,23 +562,23 @@ bool T3DRendererGL::CopyRects(T3DSurface& source, T3DSurface& dest, int count, c
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, df);
     glBlitFramebuffer(sr.left, sr.top, sr.right, sr.bottom, dr.left, dr.top, dr.right, dr.bottom,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    uint8_t code = TakeGLError();
-    if (code != kDeviceOk) ok = Fail(code);
+    TDeviceError code = TakeGLError();
+    if (code != TDeviceError::Ok) ok = Fail(code);
   }
   ApplyTarget();
   return ok && Leave();
 }
 
-void T3DRendererGL::SetBlendMode(int mode) {
+void T3DRendererGL::SetBlendMode(TBlendMode mode) {
   TDeviceLockGuard lock(DeviceLock());
   blendMode_ = mode;
 }
 
-bool T3DRendererGL::SetTransform(int which, const TMatrix4& matrix) {
+bool T3DRendererGL::SetTransform(TTransformSlot which, const TMatrix4& matrix) {
   TDeviceLockGuard lock(DeviceLock());
   if (!store_) return FailLost();
-  if (which < kTransformWorld || which > kTransformProjection) return Fail(kDeviceInvalidCall);
-  transforms_[which] = matrix;
+  if (which > TTransformSlot::Projection) return Fail(TDeviceError::InvalidCall);
+  transforms_[size_t(which)] = matrix;
   return Succeed();
 }
 
@@ -587,10 +593,10 @@ TRef<T3DShader> T3DRendererGL::CreateShader(std::string_view code, bool isVertex
   TGLCall call(store_.get());
   if (!Enter(call)) return nullptr;
   if (code.size() < 4) {
-    SetLastError(kDeviceInvalidCall);
+    SetLastError(TDeviceError::InvalidCall);
     return nullptr;
   }
-  uint8_t error = kDeviceOk;
+  TDeviceError error = TDeviceError::Ok;
   TRef<T3DShaderGL> shader = T3DShaderGL::Create(*store_, code.substr(4), isVertex, error);
   SetLastError(error);
   return shader;
@@ -605,7 +611,7 @@ bool T3DRendererGL::SetShader(T3DShader* shader) {
     return Succeed();
   }
   auto* s = dynamic_cast<T3DShaderGL*>(shader);
-  if (!s || s->Store() != store_.get()) return Fail(kDeviceInvalidCall);
+  if (!s || s->Store() != store_.get()) return Fail(TDeviceError::InvalidCall);
   (s->IsVertex() ? vertexShader_ : pixelShader_) = TRef<T3DShaderGL>(s);
   return Succeed();
 }
@@ -615,7 +621,7 @@ bool T3DRendererGL::SetShaderConstants(int firstRegister, const float* values, i
   if (!store_) return FailLost();
   int registers = isVertex ? kVertexConstantRegisters : kPixelConstantRegisters;
   if (firstRegister < 0 || count < 0 || firstRegister + count > registers || (!values && count > 0))
-    return Fail(kDeviceInvalidCall);
+    return Fail(TDeviceError::InvalidCall);
   float* file = isVertex ? &vertexConstants_[0][0] : &pixelConstants_[0][0];
   if (count > 0) std::memcpy(file + size_t(firstRegister) * 4, values, size_t(count) * 4 * sizeof(float));
   return Succeed();
@@ -646,7 +652,7 @@ void T3DRendererGL::DetachFromDevice(bool) {
   pixelShader_ = nullptr;
   vertexShader_ = nullptr;
   for (auto& t : stageTextures_) t = nullptr;
-  SetDeviceState(kDeviceStateLost);
+  SetDeviceState(TDeviceState::Lost);
   store_ = nullptr;
 }
 

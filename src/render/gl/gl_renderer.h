@@ -33,22 +33,22 @@ class T3DRendererGL : public T3DRenderer, public TGLDeviceMember {
   bool BeginFrame() override;
   bool EndFrame() override;
   bool Present(const TRect* srcRects, int count, const TRect* dstRects) override;
-  bool Clear(const TRect* rects, int count, uint32_t flags, uint32_t colour, float z) override;
+  bool Clear(const TRect* rects, int count, TClearFlags flags, uint32_t colour, float z) override;
   bool Validate() override;
   bool SetRenderTarget(T3DSurface* surface) override;
   TRef<T3DSurface> GetRenderTarget() override;
   TRef<T3DSurface> GetBackBuffer() override;
   bool SetViewport(const TRect& rect, float minZ, float maxZ) override;
-  bool DrawList(std::span<T3DTexture* const> textures, uint32_t flags, T3DVertexList& list,
+  bool DrawList(std::span<T3DTexture* const> textures, TDrawFlags flags, T3DVertexList& list,
                 int textureCount) override;
   bool SetTexture(int stage, TBaseTexture* texture) override;
-  TRef<T3DTexture> CreateTexture(uint8_t kind, int width, int height, bool wantMips) override;
+  TRef<T3DTexture> CreateTexture(TTextureKind kind, int width, int height, bool wantMips) override;
   TRef<TVolumeTexture> CreateVolumeTexture(int width, int height, int depth) override;
-  TRef<T3DVertexList> CreateVertexList(int count, uint32_t formatFlags, int texCoordSets) override;
+  TRef<T3DVertexList> CreateVertexList(int count, TVertexFormat format, int texCoordSets) override;
   bool CopyRects(T3DSurface& source, T3DSurface& dest, int count, const TRect* srcRects,
                  const TRect* dstRects) override;
-  void SetBlendMode(int mode) override;
-  bool SetTransform(int which, const TMatrix4& matrix) override;
+  void SetBlendMode(TBlendMode mode) override;
+  bool SetTransform(TTransformSlot which, const TMatrix4& matrix) override;
   bool SetCullNone(bool on) override;
   TPointF GetPixelCenter() override { return {0.5f, 0.5f}; }
   TRef<T3DShader> CreateShader(std::string_view code, bool isVertex) override;
@@ -93,7 +93,7 @@ class T3DRendererGL : public T3DRenderer, public TGLDeviceMember {
   TRef<T3DSurfaceGL> target_;  // none: the back buffer
   TRect viewport_;
   float minZ_ = 0, maxZ_ = 1;
-  int blendMode_ = kBlendNormal;
+  TBlendMode blendMode_ = TBlendMode::Normal;
   TMatrix4 transforms_[3] = {TMatrix4::Identity(), TMatrix4::Identity(), TMatrix4::Identity()};
   TMatrix4 combined_ = TMatrix4::Identity();
   bool cullNone_ = false;

@@ -11,16 +11,16 @@
 namespace zol {
 
 TRef<T3DShaderGL> T3DShaderGL::Create(TGLDevStore& store, std::string_view body, bool isVertex,
-                                      uint8_t& error) {
+                                      TDeviceError& error) {
   auto shader = MakeRef<T3DShaderGL>(store, isVertex);
   std::string source = isVertex ? CallerVertexShaderSource(body) : CallerFragmentShaderSource(body);
   std::string log;
   if (!CompileGLShader(isVertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, source, shader->shader_, log)) {
     LogText("Shader compile failed: " + log);
-    error = kDeviceInvalidCall;
+    error = TDeviceError::InvalidCall;
     return nullptr;
   }
-  error = kDeviceOk;
+  error = TDeviceError::Ok;
   return shader;
 }
 

@@ -17,7 +17,8 @@ class T3DShaderGL : public T3DShader, public TGLDeviceMember {
  public:
   // Compiles BODY (the code after its header); none with ERROR set when it
   // does not compile (the log says why).
-  static TRef<T3DShaderGL> Create(TGLDevStore& store, std::string_view body, bool isVertex, uint8_t& error);
+  static TRef<T3DShaderGL> Create(TGLDevStore& store, std::string_view body, bool isVertex,
+                                  TDeviceError& error);
   T3DShaderGL(TGLDevStore& store, bool isVertex);
 
   bool Alive() const { return store_ != nullptr; }

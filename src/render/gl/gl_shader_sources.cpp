@@ -84,7 +84,7 @@ void main() {
   return s;
 }
 
-std::string BuiltinFragmentShaderSource(int stages, bool modulateColor, const int* alphaModes) {
+std::string BuiltinFragmentShaderSource(int stages, bool modulateColor, const TStageAlpha* alphaModes) {
   std::string s(kVersion);
   s += Varyings("in");
   for (int i = 0; i < stages; ++i) s += "uniform sampler2D zol_tex" + std::to_string(i) + ";\n";
@@ -95,7 +95,9 @@ std::string BuiltinFragmentShaderSource(int stages, bool modulateColor, const in
     std::string n = std::to_string(i);
     s += "  t = texture(zol_tex" + n + ", v_tex" + n + ");\n";
     std::string rgb = modulateColor ? "t.rgb * c.rgb" : "t.rgb";
-    std::string a = alphaModes[i] == 0 ? "t.a" : (alphaModes[i] == 1 ? "t.a * c.a" : "c.a");
+    std::string a = alphaModes[i] == TStageAlpha::Texture               ? "t.a"
+                    : alphaModes[i] == TStageAlpha::TextureTimesCurrent ? "t.a * c.a"
+                                                                        : "c.a";
     s += "  c = vec4(" + rgb + ", " + a + ");\n";
   }
   s += "  o_color = c;\n}\n";

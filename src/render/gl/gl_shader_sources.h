@@ -13,10 +13,18 @@
 //    writes gl_Position in the renderer's clip space and the v_ outputs.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace zol {
+
+// Where a texture stage of the built-in combine takes its alpha from.
+enum class TStageAlpha : uint8_t {
+  Texture = 0,              // the texture's alpha
+  TextureTimesCurrent = 1,  // texture alpha x the result so far
+  Current = 2,              // the result so far alone
+};
 
 constexpr int kPixelConstantRegisters = 32;
 constexpr int kVertexConstantRegisters = 128;
@@ -25,10 +33,9 @@ constexpr int kMaxSamplerStages = 16;
 std::string BuiltinVertexShaderSource();
 // The texture-stage combine for one configuration: STAGES textures (0-8),
 // colour modulated by the result so far when MODULATECOLOR, and per stage
-// the alpha source ALPHAMODES[i]: 0 texture alpha, 1 texture x current
-// alpha, 2 current alpha alone. Each configuration is its own small shader:
-// uniform branches cost a software rasteriser dearly.
-std::string BuiltinFragmentShaderSource(int stages, bool modulateColor, const int* alphaModes);
+// the alpha source ALPHAMODES[i]. Each configuration is its own small
+// shader: uniform branches cost a software rasteriser dearly.
+std::string BuiltinFragmentShaderSource(int stages, bool modulateColor, const TStageAlpha* alphaModes);
 std::string CallerFragmentShaderSource(std::string_view body);
 std::string CallerVertexShaderSource(std::string_view body);
 

@@ -6,8 +6,8 @@ namespace zol {
 
 bool T3DSurfaceGL::ReadInto(TPixelImage& image) {
   TGLCall call(texture_->Store());
-  if (!call.Bound() || !texture_->Alive()) return Fail(kDeviceOtherError);
-  uint8_t error = kDeviceOk;
+  if (!call.Bound() || !texture_->Alive()) return Fail(TDeviceError::Other);
+  TDeviceError error = TDeviceError::Ok;
   bool ok = texture_->ReadLevel(level_, image, error);
   SetLastError(error);
   return ok;
@@ -24,10 +24,10 @@ TPixelFormat T3DSurfaceGL::GetPixelFormat() {
 TRef<TPixelImage> T3DSurfaceGL::Lock(const TRect* rect, bool readOnly) {
   TGLCall call(texture_->Store());
   if (!call.Bound() || !texture_->Alive()) {
-    SetLastError(kDeviceOtherError);
+    SetLastError(TDeviceError::Other);
     return nullptr;
   }
-  uint8_t error = kDeviceOk;
+  TDeviceError error = TDeviceError::Ok;
   TRef<TPixelImage> image = texture_->LockLevel(level_, rect, readOnly, error);
   SetLastError(error);
   return image;
@@ -35,8 +35,8 @@ TRef<TPixelImage> T3DSurfaceGL::Lock(const TRect* rect, bool readOnly) {
 
 bool T3DSurfaceGL::Unlock(TPixelImage* image) {
   TGLCall call(texture_->Store());
-  if (!call.Bound() || !texture_->Alive()) return Fail(kDeviceOtherError);
-  uint8_t error = kDeviceOk;
+  if (!call.Bound() || !texture_->Alive()) return Fail(TDeviceError::Other);
+  TDeviceError error = TDeviceError::Ok;
   bool ok = texture_->UnlockLevel(level_, image, error);
   SetLastError(error);
   return ok;

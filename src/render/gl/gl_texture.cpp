@@ -13,19 +13,20 @@
 
 namespace zol {
 
-TRef<T3DTextureGL> T3DTextureGL::Create(TGLDevStore& store, uint8_t kind, int width, int height, int levels,
-                                        uint8_t& error) {
-  auto texture = MakeRef<T3DTextureGL>(store, kind, width, height, levels);
+TRef<T3DTextureGL> T3DTextureGL::Create(TGLDevStore& store, TTextureKind kind, int width, int height,
+                                        int levels, TDeviceError& error, bool backBuffer) {
+  auto texture = MakeRef<T3DTextureGL>(store, kind, width, height, levels, backBuffer);
   if (!texture->Allocate(error)) return nullptr;  // freeing it unregisters it
   return texture;
 }
 
-T3DTextureGL::T3DTextureGL(TGLDevStore& store, uint8_t kind, int width, int height, int levels)
-    : T3DTexture(kind == kTextureBackBuffer ? uint8_t(kTextureTargetRGB) : kind),
+T3DTextureGL::T3DTextureGL(TGLDevStore& store, TTextureKind kind, int width, int height, int levels,
+                           bool backBuffer)
+    : T3DTexture(kind),
       store_(&store),
-      realKind_(kind),
+      backBuffer_(backBuffer),
       format_(GLFormatOfKind(kind)),
-      target_(IsRenderTargetKind(kind) || kind == kTextureBackBuffer) {
+      target_(IsRenderTargetKind(kind)) {
   levels_.resize(size_t(std::max(levels, 1)));
   for (size_t i = 0; i < levels_.size(); ++i) {
     levels_[i].width = std::max(1, width >> i);
@@ -40,10 +41,10 @@ void T3DTextureGL::BindForUpload() {
   glBindTexture(GL_TEXTURE_2D, texture_.Get());
 }
 
-bool T3DTextureGL::Allocate(uint8_t& error) {
+bool T3DTextureGL::Allocate(TDeviceError& error) {
   if (!store_->ReserveMemory(bytes_)) {
     bytes_ = 0;
-    error = kDeviceOutOfVideoMemory;
+    error = TDeviceError::OutOfVideoMemory;
     return false;
   }
   TakeGLError();  // start from a clean slate
@@ -59,20 +60,20 @@ bool T3DTextureGL::Allocate(uint8_t& error) {
   glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format_.swizzle);
   glBindTexture(GL_TEXTURE_2D, 0);
   error = TakeGLError();
-  return error == kDeviceOk;
+  return error == TDeviceError::Ok;
 }
 
 TRef<T3DSurface> T3DTextureGL::GetSurface(int level) {
   TDeviceLockGuard lock(DeviceLock());
   if (level < 0 || level >= int(levels_.size())) {
-    SetLastError(kDeviceInvalidCall);
+    SetLastError(TDeviceError::InvalidCall);
     return nullptr;
   }
   Level& l = levels_[size_t(level)];
   if (l.surface) return TRef<T3DSurface>(l.surface);
   auto surface = MakeRef<T3DSurfaceGL>(*this, level);
   l.surface = surface.get();
-  SetLastError(kDeviceOk);
+  SetLastError(TDeviceError::Ok);
   return surface;
 }
 
@@ -84,7 +85,7 @@ void T3DTextureGL::SurfaceGone(int level) {
 void T3DTextureGL::Preload() {
   // Levels are uploaded as they are unlocked: the texture is always resident.
   TDeviceLockGuard lock(DeviceLock());
-  SetLastError(Alive() ? kDeviceOk : kDeviceOtherError);
+  SetLastError(Alive() ? TDeviceError::Ok : TDeviceError::Other);
 }
 
 unsigned int T3DTextureGL::LevelFramebuffer(int level) {
@@ -111,33 +112,33 @@ bool T3DTextureGL::ReadTargetRect(int level, const TRect& r, uint8_t* into) {
   return true;
 }
 
-bool T3DTextureGL::ReadLevel(int level, TPixelImage& image, uint8_t& error) {
+bool T3DTextureGL::ReadLevel(int level, TPixelImage& image, TDeviceError& error) {
   const Level& l = levels_[size_t(level)];
   size_t pitch = size_t(l.width) * BytesPerPixel();
   if (!target_) {
     TPixelImage view(l.width, l.height, format_.pixelFormat, const_cast<uint8_t*>(l.shadow.data()),
                      ptrdiff_t(pitch));
     image.CopyFrom(view);
-    error = kDeviceOk;
+    error = TDeviceError::Ok;
     return true;
   }
   std::vector<uint8_t> pixels(pitch * size_t(l.height));
   if (!ReadTargetRect(level, {0, 0, l.width, l.height}, pixels.data())) {
-    error = kDeviceOtherError;
+    error = TDeviceError::Other;
     return false;
   }
-  if ((error = TakeGLError()) != kDeviceOk) return false;
+  if ((error = TakeGLError()) != TDeviceError::Ok) return false;
   TPixelImage view(l.width, l.height, format_.pixelFormat, pixels.data(), ptrdiff_t(pitch));
   image.CopyFrom(view);
   return true;
 }
 
-TRef<TPixelImage> T3DTextureGL::LockLevel(int level, const TRect* rect, bool readOnly, uint8_t& error) {
+TRef<TPixelImage> T3DTextureGL::LockLevel(int level, const TRect* rect, bool readOnly, TDeviceError& error) {
   Level& l = levels_[size_t(level)];
   TRect whole{0, 0, l.width, l.height};
   TRect r = rect ? *rect : whole;
   if (l.locked || r.IsEmpty() || r.Intersect(whole) != r) {
-    error = kDeviceInvalidCall;
+    error = TDeviceError::InvalidCall;
     return nullptr;
   }
   int bpp = BytesPerPixel();
@@ -149,25 +150,25 @@ TRef<TPixelImage> T3DTextureGL::LockLevel(int level, const TRect* rect, bool rea
   } else {
     l.staging.assign(size_t(r.Width()) * r.Height() * bpp, 0);
     if (!ReadTargetRect(level, r, l.staging.data())) {
-      error = kDeviceOtherError;
+      error = TDeviceError::Other;
       return nullptr;
     }
-    if ((error = TakeGLError()) != kDeviceOk) return nullptr;
+    if ((error = TakeGLError()) != TDeviceError::Ok) return nullptr;
     image = MakeRef<TPixelImage>(r.Width(), r.Height(), format_.pixelFormat, l.staging.data(),
                                  ptrdiff_t(r.Width()) * bpp);
   }
   l.locked = image.get();
   l.lockRect = r;
   l.lockReadOnly = readOnly;
-  error = kDeviceOk;
+  error = TDeviceError::Ok;
   return image;
 }
 
-bool T3DTextureGL::UnlockLevel(int level, TPixelImage* image, uint8_t& error) {
+bool T3DTextureGL::UnlockLevel(int level, TPixelImage* image, TDeviceError& error) {
   Level& l = levels_[size_t(level)];
   ZOL_CHECK(image && l.locked == image, "Unlock of a surface that is not locked");
   l.locked = nullptr;
-  error = kDeviceOk;
+  error = TDeviceError::Ok;
   if (l.lockReadOnly) return true;
   const TRect& r = l.lockRect;
   BindForUpload();
@@ -184,7 +185,7 @@ bool T3DTextureGL::UnlockLevel(int level, TPixelImage* image, uint8_t& error) {
   }
   glBindTexture(GL_TEXTURE_2D, 0);
   error = TakeGLError();
-  return error == kDeviceOk;
+  return error == TDeviceError::Ok;
 }
 
 void T3DTextureGL::ReleaseNames(bool contextUsable) {

@@ -20,12 +20,13 @@ class T3DSurfaceGL;
 
 class T3DTextureGL : public T3DTexture, public TGLDeviceMember {
  public:
-  // Allocates LEVELS levels of KIND (kTextureBackBuffer for a back buffer);
-  // none with ERROR set on failure. Context current.
-  static TRef<T3DTextureGL> Create(TGLDevStore& store, uint8_t kind, int width, int height, int levels,
-                                   uint8_t& error);
+  // Allocates LEVELS levels of KIND (a renderer's back buffer when
+  // BACKBUFFER, stored as a target without alpha); none with ERROR set on
+  // failure. Context current.
+  static TRef<T3DTextureGL> Create(TGLDevStore& store, TTextureKind kind, int width, int height, int levels,
+                                   TDeviceError& error, bool backBuffer = false);
 
-  T3DTextureGL(TGLDevStore& store, uint8_t kind, int width, int height, int levels);
+  T3DTextureGL(TGLDevStore& store, TTextureKind kind, int width, int height, int levels, bool backBuffer);
 
   int GetLevelCount() override { return int(levels_.size()); }
   TRef<T3DSurface> GetSurface(int level) override;
@@ -38,14 +39,13 @@ class T3DTextureGL : public T3DTexture, public TGLDeviceMember {
   int LevelHeight(int level) const { return levels_[size_t(level)].height; }
   // A render target or the back buffer: drawable, not kept in system memory.
   bool IsTarget() const { return target_; }
-  bool IsBackBuffer() const { return RealKind() == kTextureBackBuffer; }
-  uint8_t RealKind() const { return realKind_; }
+  bool IsBackBuffer() const { return backBuffer_; }
   TPixelFormat Format() const { return format_.pixelFormat; }
 
   // Level operations for the surfaces; the context is current.
-  bool ReadLevel(int level, TPixelImage& image, uint8_t& error);
-  TRef<TPixelImage> LockLevel(int level, const TRect* rect, bool readOnly, uint8_t& error);
-  bool UnlockLevel(int level, TPixelImage* image, uint8_t& error);
+  bool ReadLevel(int level, TPixelImage& image, TDeviceError& error);
+  TRef<TPixelImage> LockLevel(int level, const TRect* rect, bool readOnly, TDeviceError& error);
+  bool UnlockLevel(int level, TPixelImage* image, TDeviceError& error);
   // A framebuffer with the level as its colour target, made on first use; 0
   // when the level cannot be a target.
   unsigned int LevelFramebuffer(int level);
@@ -70,14 +70,14 @@ class T3DTextureGL : public T3DTexture, public TGLDeviceMember {
     std::vector<uint8_t> staging;  // target kinds: the locked rectangle
   };
 
-  bool Allocate(uint8_t& error);
+  bool Allocate(TDeviceError& error);
   void ReleaseNames(bool contextUsable);
   int BytesPerPixel() const { return zol::BytesPerPixel(format_.pixelFormat); }
   bool ReadTargetRect(int level, const TRect& r, uint8_t* into);
   void BindForUpload();
 
   TRef<TGLDevStore> store_;
-  uint8_t realKind_;
+  bool backBuffer_;
   TGLFormat format_;
   bool target_;
   TGLName texture_;

@@ -11,21 +11,19 @@
 
 namespace zol {
 
-TRef<T3DVertexListGL> T3DVertexListGL::Create(TGLDevStore& store, int count, uint32_t formatFlags,
-                                              int texSets, uint8_t& error) {
-  auto list = MakeRef<T3DVertexListGL>(store, count, formatFlags, texSets);
+TRef<T3DVertexListGL> T3DVertexListGL::Create(TGLDevStore& store, int count, TVertexFormat format,
+                                              int texSets, TDeviceError& error) {
+  auto list = MakeRef<T3DVertexListGL>(store, count, format, texSets);
   if (!list->Allocate(error)) return nullptr;
   return list;
 }
 
-T3DVertexListGL::T3DVertexListGL(TGLDevStore& store, int count, uint32_t formatFlags, int texSets)
-    : T3DVertexList(count, formatFlags, texSets),
-      store_(&store),
-      layout_(ComposeVertexLayout(formatFlags, texSets)) {
+T3DVertexListGL::T3DVertexListGL(TGLDevStore& store, int count, TVertexFormat format, int texSets)
+    : T3DVertexList(count, format, texSets), store_(&store), layout_(ComposeVertexLayout(format, texSets)) {
   store.Register(this);
 }
 
-bool T3DVertexListGL::Allocate(uint8_t& error) {
+bool T3DVertexListGL::Allocate(TDeviceError& error) {
   TakeGLError();
   shadow_.assign(size_t(Capacity()) * layout_.stride, 0);
   buffer_ = GenBuffer();
@@ -56,22 +54,22 @@ bool T3DVertexListGL::Allocate(uint8_t& error) {
   }
   glBindVertexArray(0);
   error = TakeGLError();
-  return error == kDeviceOk;
+  return error == TDeviceError::Ok;
 }
 
-void T3DVertexListGL::SetRange(int first, int count, uint8_t primitiveType) {
-  ZOL_CHECK(primitiveType <= kTriangleFan, "Wrong primitive type");
+void T3DVertexListGL::SetRange(int first, int count, TPrimitiveType primitiveType) {
+  ZOL_CHECK(primitiveType <= TPrimitiveType::TriangleFan, "Wrong primitive type");
   TDeviceLockGuard lock(DeviceLock());
   StoreRange(first, count, primitiveType);
-  SetLastError(kDeviceOk);
+  SetLastError(TDeviceError::Ok);
 }
 
 bool T3DVertexListGL::Upload(int firstVertex, const TVertexRecord* records, int count, int fromIndex) {
   TGLCall call(store_.get());
-  if (!call.Bound()) return Fail(kDeviceOtherError);
+  if (!call.Bound()) return Fail(TDeviceError::Other);
   if (count <= 0) return Succeed();
   if (!records || firstVertex < 0 || fromIndex < 0 || firstVertex + count > Capacity())
-    return Fail(kDeviceInvalidCall);
+    return Fail(TDeviceError::InvalidCall);
   const TVertexLayout& l = layout_;
   uint8_t* out = shadow_.data() + size_t(firstVertex) * l.stride;
   for (int i = 0; i < count; ++i, out += l.stride) {
@@ -90,8 +88,8 @@ bool T3DVertexListGL::Upload(int firstVertex, const TVertexRecord* records, int 
     glBufferSubData(GL_ARRAY_BUFFER, GLintptr(size_t(firstVertex) * l.stride),
                     GLsizeiptr(size_t(count) * l.stride), shadow_.data() + size_t(firstVertex) * l.stride);
   }
-  uint8_t error = TakeGLError();
-  return error == kDeviceOk ? Succeed() : Fail(error);
+  TDeviceError error = TakeGLError();
+  return error == TDeviceError::Ok ? Succeed() : Fail(error);
 }
 
 void T3DVertexListGL::DetachFromDevice(bool contextUsable) {

@@ -15,11 +15,11 @@ class TGLDevStore;
 
 class T3DVertexListGL : public T3DVertexList, public TGLDeviceMember {
  public:
-  static TRef<T3DVertexListGL> Create(TGLDevStore& store, int count, uint32_t formatFlags, int texSets,
-                                      uint8_t& error);
-  T3DVertexListGL(TGLDevStore& store, int count, uint32_t formatFlags, int texSets);
+  static TRef<T3DVertexListGL> Create(TGLDevStore& store, int count, TVertexFormat format, int texSets,
+                                      TDeviceError& error);
+  T3DVertexListGL(TGLDevStore& store, int count, TVertexFormat format, int texSets);
 
-  void SetRange(int first, int count, uint8_t primitiveType) override;
+  void SetRange(int first, int count, TPrimitiveType primitiveType) override;
   bool Upload(int firstVertex, const TVertexRecord* records, int count, int fromIndex) override;
 
   bool Alive() const { return store_ != nullptr; }
@@ -34,7 +34,7 @@ class T3DVertexListGL : public T3DVertexList, public TGLDeviceMember {
   void Dispose() override;
 
  private:
-  bool Allocate(uint8_t& error);
+  bool Allocate(TDeviceError& error);
 
   TRef<TGLDevStore> store_;
   TVertexLayout layout_;

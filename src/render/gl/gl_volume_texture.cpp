@@ -13,7 +13,7 @@
 namespace zol {
 
 TRef<TVolumeTextureGL> TVolumeTextureGL::Create(TGLDevStore& store, int width, int height, int depth,
-                                                uint8_t& error) {
+                                                TDeviceError& error) {
   auto texture = MakeRef<TVolumeTextureGL>(store, width, height, depth);
   if (!texture->Allocate(error)) return nullptr;
   return texture;
@@ -24,10 +24,10 @@ TVolumeTextureGL::TVolumeTextureGL(TGLDevStore& store, int width, int height, in
   store.Register(this);
 }
 
-bool TVolumeTextureGL::Allocate(uint8_t& error) {
+bool TVolumeTextureGL::Allocate(TDeviceError& error) {
   int64_t bytes = int64_t(width_) * height_ * depth_ * 4;
   if (!store_->ReserveMemory(bytes)) {
-    error = kDeviceOutOfVideoMemory;
+    error = TDeviceError::OutOfVideoMemory;
     return false;
   }
   bytes_ = bytes;
@@ -40,20 +40,20 @@ bool TVolumeTextureGL::Allocate(uint8_t& error) {
   glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL, 0);
   glBindTexture(GL_TEXTURE_3D, 0);
   error = TakeGLError();
-  return error == kDeviceOk;
+  return error == TDeviceError::Ok;
 }
 
 TRef<TPixelImage> TVolumeTextureGL::LockBox(int level, const TBox* box) {
   TGLCall call(store_.get());
   if (!call.Bound()) {
-    SetLastError(kDeviceOtherError);
+    SetLastError(TDeviceError::Other);
     return nullptr;
   }
   TBox b = box ? *box : TBox{0, 0, 0, width_, height_, depth_};
   bool inside = b.left >= 0 && b.top >= 0 && b.front >= 0 && b.right <= width_ && b.bottom <= height_ &&
                 b.back <= depth_ && b.left < b.right && b.top < b.bottom && b.front < b.back;
   if (level != 0 || locked_ || !inside) {
-    SetLastError(kDeviceInvalidCall);
+    SetLastError(TDeviceError::InvalidCall);
     return nullptr;
   }
   int w = b.right - b.left, h = b.bottom - b.top, d = b.back - b.front;
@@ -66,13 +66,13 @@ TRef<TPixelImage> TVolumeTextureGL::LockBox(int level, const TBox* box) {
   auto image = MakeRef<TPixelImage>(w, h * d, TPixelFormat::kARGB32, staging_.data(), ptrdiff_t(row));
   locked_ = image.get();
   lockBox_ = b;
-  SetLastError(kDeviceOk);
+  SetLastError(TDeviceError::Ok);
   return image;
 }
 
 bool TVolumeTextureGL::UnlockBox(int level, TPixelImage* image) {
   TGLCall call(store_.get());
-  if (!call.Bound()) return Fail(kDeviceOtherError);
+  if (!call.Bound()) return Fail(TDeviceError::Other);
   ZOL_CHECK(level == 0 && image && image == locked_, "UnlockBox of a box that is not locked");
   locked_ = nullptr;
   const TBox& b = lockBox_;
@@ -88,8 +88,8 @@ bool TVolumeTextureGL::UnlockBox(int level, TPixelImage* image) {
                   staging_.data());
   glBindTexture(GL_TEXTURE_3D, 0);
   std::vector<uint8_t>().swap(staging_);
-  uint8_t error = TakeGLError();
-  return error == kDeviceOk ? Succeed() : Fail(error);
+  TDeviceError error = TakeGLError();
+  return error == TDeviceError::Ok ? Succeed() : Fail(error);
 }
 
 void TVolumeTextureGL::DetachFromDevice(bool contextUsable) {

@@ -15,7 +15,8 @@ class TGLDevStore;
 
 class TVolumeTextureGL : public TVolumeTexture, public TGLDeviceMember {
  public:
-  static TRef<TVolumeTextureGL> Create(TGLDevStore& store, int width, int height, int depth, uint8_t& error);
+  static TRef<TVolumeTextureGL> Create(TGLDevStore& store, int width, int height, int depth,
+                                       TDeviceError& error);
   TVolumeTextureGL(TGLDevStore& store, int width, int height, int depth);
 
   int GetLevelCount() override { return 1; }
@@ -33,7 +34,7 @@ class TVolumeTextureGL : public TVolumeTexture, public TGLDeviceMember {
   void Dispose() override;
 
  private:
-  bool Allocate(uint8_t& error);
+  bool Allocate(TDeviceError& error);
 
   TRef<TGLDevStore> store_;
   TGLName texture_;
