@@ -10,9 +10,8 @@ void TOutline::Start(float x, float y) {
   closed_ = false;
 }
 
-void TOutline::AddPoint(float x, float y) {
-  if (points_.empty() || closed_) throw ETextError("TOutline.AddPoint Error: No Start Point or Closed Outline");
-  points_.push_back({x, y});
+void TOutline::FailNoStart() {
+  throw ETextError("TOutline.AddPoint Error: No Start Point or Closed Outline");
 }
 
 }  // namespace zol

@@ -16,7 +16,10 @@ class TOutline {
   void Start(float x, float y);
   // A straight piece to (X, Y). Fails when no contour was started or the
   // contour was already closed.
-  void AddPoint(float x, float y);
+  void AddPoint(float x, float y) {
+    if (points_.empty() || closed_) FailNoStart();
+    points_.push_back({x, y});
+  }
   void Close() { closed_ = true; }
   // Forgets the contour (keeping the memory): nothing is started.
   void Reset() {
@@ -29,6 +32,9 @@ class TOutline {
   const std::vector<TPointF>& Points() const { return points_; }
   // The last point added (the start point of a new contour).
   TPointF Current() const { return points_.back(); }
+
+  // Raises the error of a point added before any contour start.
+  [[noreturn]] static void FailNoStart();
 
  private:
   std::vector<TPointF> points_;

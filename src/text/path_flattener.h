@@ -1,10 +1,10 @@
 // TPathFlattener: turns a TPath into straight-edged contours for the
 // rasteriser, subdividing quadratic and cubic pieces finely enough that no
-// piece strays more than kTolerance pixels from its curve. Owned by one
-// painter; one thread at a time.
+// piece strays more than kTolerance pixels from its curve; the points go
+// straight to the rasteriser as they are made. Owned by one painter; one
+// thread at a time.
 #pragma once
 
-#include "text/outline.h"
 #include "text/path.h"
 #include "text/path_transform.h"
 #include "text/scanline_rasterizer.h"
@@ -29,10 +29,13 @@ class TPathFlattener {
   static int PiecesFor(double deviation);
 
  private:
+  void LineTo(TPointF p);
   void Quadratic(TPointF c, TPointF e);
   void Cubic(TPointF c1, TPointF c2, TPointF e);
 
-  TOutline outline_;
+  // Where the points go while a path is added, and the last one given.
+  TScanlineRasterizer* rasterizer_ = nullptr;
+  TPointF current_;
 };
 
 }  // namespace zol
