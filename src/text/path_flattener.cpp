@@ -39,12 +39,16 @@ void TPathFlattener::Quadratic(TPointF c, TPointF e) {
   // A uniform split into n pieces strays at most |s - 2c + e| / (4 n^2).
   const double bend = Length(s.x - 2.0 * c.x + e.x, s.y - 2.0 * c.y + e.y) / 4;
   const int n = PiecesFor(bend);
+  float xy[2 * kMaxPieces];  // the points, as x, y pairs
   for (int i = 1; i < n; ++i) {
     const double t = double(i) / n, u = 1 - t;
-    rasterizer_->LineTo(float(u * u * s.x + 2 * u * t * c.x + t * t * e.x),
-                        float(u * u * s.y + 2 * u * t * c.y + t * t * e.y));
+    xy[2 * i - 2] = float(u * u * s.x + 2 * u * t * c.x + t * t * e.x);
+    xy[2 * i - 1] = float(u * u * s.y + 2 * u * t * c.y + t * t * e.y);
   }
-  LineTo(e);
+  xy[2 * n - 2] = e.x;
+  xy[2 * n - 1] = e.y;
+  rasterizer_->LinesTo(xy, size_t(n));
+  current_ = e;
 }
 
 void TPathFlattener::Cubic(TPointF c1, TPointF c2, TPointF e) {
@@ -53,13 +57,17 @@ void TPathFlattener::Cubic(TPointF c1, TPointF c2, TPointF e) {
   const double bend = 0.75 * std::max(Length(s.x - 2.0 * c1.x + c2.x, s.y - 2.0 * c1.y + c2.y),
                                       Length(c1.x - 2.0 * c2.x + e.x, c1.y - 2.0 * c2.y + e.y));
   const int n = PiecesFor(bend);
+  float xy[2 * kMaxPieces];  // the points, as x, y pairs
   for (int i = 1; i < n; ++i) {
     const double t = double(i) / n, u = 1 - t;
     const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-    rasterizer_->LineTo(float(a * s.x + b * c1.x + c * c2.x + d * e.x),
-                        float(a * s.y + b * c1.y + c * c2.y + d * e.y));
+    xy[2 * i - 2] = float(a * s.x + b * c1.x + c * c2.x + d * e.x);
+    xy[2 * i - 1] = float(a * s.y + b * c1.y + c * c2.y + d * e.y);
   }
-  LineTo(e);
+  xy[2 * n - 2] = e.x;
+  xy[2 * n - 1] = e.y;
+  rasterizer_->LinesTo(xy, size_t(n));
+  current_ = e;
 }
 
 void TPathFlattener::AddPath(const TPath& path, const TPathTransform& transform,

@@ -59,57 +59,65 @@ constexpr int kNoPixel = std::numeric_limits<int>::max();
   counts[p + 1] += sign * fraction;
 }
 
+// Four 32-bit lanes worked on at once (SSE2 on x86-64, plain code elsewhere);
+// comparisons give -1 in the lanes where they hold.
+using TLanes = int32_t __attribute__((vector_size(16)));
+
+inline int32_t Sum(TLanes v) {
+  return v[0] + v[1] + v[2] + v[3];
+}
+
 // COUNT crossings of one edge from X on, one per sub-scanline, each changing
 // the inside count by SIGN. Crossings move one way along an edge, so those in
 // one pixel come together and are added at once.
 inline void AddPiece(uint32_t* counts, int32_t widthSub, bool clipped, int64_t x, int64_t step, int32_t count,
                      uint32_t sign) {
-  const int64_t last = x + (count - 1) * step;
-  if (!clipped) {
-    const int32_t c0 = int32_t(x >> 16), c1 = int32_t(last >> 16);
-    const int p = std::min(c0, c1) >> 4;
-    const int span = (std::max(c0, c1) >> 4) - p;
-    // Within 32 sixteenths of the left side of pixel P throughout, so the
-    // offsets run in 32 bits (one crossing alone may have any step).
+  const int32_t c0 = int32_t(x >> 16), c1 = int32_t((x + (count - 1) * step) >> 16);
+  const int p = std::min(c0, c1) >> 4;
+  if (!clipped && (std::max(c0, c1) >> 4) - p <= 1) {
+    // Within pixels P and P + 1, so within 32 sixteenths of the left side of
+    // P: the offsets run in 32 bits (one crossing alone may have any step).
+    // All 16 sub-scanlines are formed and the unused ones masked off, four at
+    // a time, with no data-dependent branch: sums over all crossings and over
+    // those in the second pixel.
     const int32_t first = c0 - p * 16, start = int32_t(x & 0xFFFF), step32 = count > 1 ? int32_t(step) : 0;
-    if (span == 0) {
-      int32_t offsets = 0;
-      for (int32_t k = 0, t = start; k < count; ++k, t += step32) offsets += t >> 16;
-      AddToPixel(counts, p, uint32_t(count), uint32_t(count * first + offsets), sign);
-      return;
+    TLanes index = {0, 1, 2, 3};
+    TLanes t = {start, start + step32, start + 2 * step32, start + 3 * step32};
+    TLanes allLanes = {}, secondLanes = {}, inSecondLanes = {};
+    for (int quarter = 0; quarter < 4; ++quarter) {
+      const TLanes g = first + (t >> 16);
+      const TLanes used = index < count;
+      const TLanes beyond = (g >= 16) & used;
+      allLanes += g & used;
+      secondLanes += g & beyond;
+      inSecondLanes -= beyond;
+      t += 4 * step32;
+      index += 4;
     }
-    if (span == 1) {
-      // Two pixels: sums over all crossings and over those in the second.
-      int32_t all = 0, second = 0, inSecond = 0;
-      for (int32_t k = 0, t = start; k < count; ++k, t += step32) {
-        const int32_t g = first + (t >> 16);
-        const int32_t beyond = g >= 16 ? 1 : 0;
-        all += g;
-        inSecond += beyond;
-        second += beyond * g;
-      }
-      const int32_t inFirst = count - inSecond;
-      AddToPixel(counts, p, uint32_t(inFirst), uint32_t(all - second), sign);
-      AddToPixel(counts, p + 1, uint32_t(inSecond), uint32_t(second - 16 * inSecond), sign);
-      return;
-    }
+    const int32_t all = Sum(allLanes), second = Sum(secondLanes), inSecond = Sum(inSecondLanes);
+    const uint32_t inFirst = uint32_t(count - inSecond), firstFraction = uint32_t(all - second);
+    const uint32_t secondFraction = uint32_t(second - 16 * inSecond);
+    counts[p] += sign * (inFirst * TScanlineRasterizer::kSubSamples - firstFraction);
+    counts[p + 1] +=
+        sign * (firstFraction + uint32_t(inSecond) * TScanlineRasterizer::kSubSamples - secondFraction);
+    counts[p + 2] += sign * secondFraction;
+    return;
   }
   // Across many pixels (or partly clipped): a pixel at a time.
-  int32_t c = Crossing(x, widthSub);
-  int p = c >> 4;
+  int pixel = Crossing(x, widthSub) >> 4;
   uint32_t inPixel = 0, fraction = 0;
   for (int32_t k = 0; k < count; ++k, x += step) {
-    c = Crossing(x, widthSub);
-    if ((c >> 4) != p) {
-      AddToPixel(counts, p, inPixel, fraction, sign);
-      p = c >> 4;
+    const int32_t c = Crossing(x, widthSub);
+    if ((c >> 4) != pixel) {
+      AddToPixel(counts, pixel, inPixel, fraction, sign);
+      pixel = c >> 4;
       inPixel = 0;
       fraction = 0;
     }
     ++inPixel;
     fraction += uint32_t(c & 15);
   }
-  AddToPixel(counts, p, inPixel, fraction, sign);
+  AddToPixel(counts, pixel, inPixel, fraction, sign);
 }
 
 }  // namespace
@@ -125,8 +133,9 @@ void TScanlineRasterizer::Begin(int width, int height) {
   chainOpen_ = false;
   contourOpen_ = false;
   // A crossing on the right side of the bitmap (pixel WIDTH) still writes
-  // the pixel after it.
-  counts_.assign(size_t(width_) + 2, 0);
+  // the pixel after it, and a run of crossings there the one after that
+  // (with nothing).
+  counts_.assign(size_t(width_) + 3, 0);
   coverage_.assign(size_t(width_), 0);
   first_ = kNoPixel;
   last_ = -1;
@@ -216,6 +225,19 @@ void TScanlineRasterizer::LineTo(float x, float y) {
   AddSubPixelEdge(currentX_, currentY_, nextX, nextY, true);
   currentX_ = nextX;
   currentY_ = nextY;
+}
+
+void TScanlineRasterizer::LinesTo(const float* xy, size_t count) {
+  if (!contourOpen_) return;
+  int32_t x = currentX_, y = currentY_;
+  for (size_t i = 0; i < count; ++i) {
+    const int32_t nextX = ToSubPixel(xy[2 * i]), nextY = ToSubPixel(xy[2 * i + 1]);
+    AddSubPixelEdge(x, y, nextX, nextY, true);
+    x = nextX;
+    y = nextY;
+  }
+  currentX_ = x;
+  currentY_ = y;
 }
 
 void TScanlineRasterizer::CloseContour() {

@@ -33,6 +33,8 @@ class TScanlineRasterizer {
   // without a contour begun are ignored.
   void StartContour(float x, float y);
   void LineTo(float x, float y);
+  // COUNT points given as x, y pairs.
+  void LinesTo(const float* xy, size_t count);
   void CloseContour();
   // One straight edge in bitmap pixels; horizontal ones (after rounding to
   // 1/16 pixel) are dropped, as they cross no sub-scanline.
@@ -99,7 +101,7 @@ class TScanlineRasterizer {
   int32_t startX_ = 0, startY_ = 0;       // the open contour's first point, 1/16 pixel
   int32_t currentX_ = 0, currentY_ = 0;   // and its last one
   std::vector<TActive> active_;
-  // Per pixel of the current row (and two beyond the right edge): how much
+  // Per pixel of the current row (and three beyond the right edge): how much
   // the inside sub-samples change from this pixel to the previous one, so
   // that a pixel's coverage is the sum of the counts up to it. Unsigned,
   // wrapping: the sums always come out at 0 .. 256.
