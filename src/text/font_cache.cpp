@@ -46,6 +46,11 @@ void TFontCache::SetShowId(std::string_view showId) {
   std::erase_if(caches_, [](const auto& entry) { return entry.second->FromPackage(); });
 }
 
+std::string TFontCache::ShowId() const {
+  std::lock_guard guard(lock_);
+  return showId_;
+}
+
 void TFontCache::Clear() {
   std::lock_guard guard(lock_);
   caches_.clear();

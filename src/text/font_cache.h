@@ -32,6 +32,8 @@ class TFontCache {
   // show's package are forgotten: two shows may store different outlines
   // under the same font key.
   void SetShowId(std::string_view showId);
+  // The show id set last ("" before any).
+  std::string ShowId() const;
   void Clear();
   size_t Count() const;
 

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/kinds/zol_box.h"
 #include "model/objects/object_creator.h"
-#include "model/objects/zol_frame.h"
 #include "object_test_support.h"
 #include "render/device_drawer.h"
 #include "support/quiet_drawer.h"
@@ -26,9 +26,9 @@ class TRecordingDrawer : public test::TQuietDrawer {
 };
 
 // A kind that writes its name when drawn, and fails when its name says so.
-class TNamedFrame : public TZolFrame {
+class TNamedFrame : public TZolBox {
  public:
-  using TZolFrame::TZolFrame;
+  using TZolBox::TZolBox;
   void DrawSelf(TDeviceDrawer& drawer) override {
     if (Name().starts_with("Broken")) throw std::runtime_error("no picture");
     static_cast<TRecordingDrawer&>(drawer).log += Name() + " ";

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "model/kinds/zol_box.h"
 #include "model/objects/object_creator.h"
-#include "model/objects/zol_frame.h"
 #include "object_test_support.h"
 #include "package/load_yield.h"
 
@@ -77,9 +77,9 @@ TEST(ObjectPrescan, StopsWhenLoadsAreToStop) {
 }
 
 // Texts re-rasterise when their largest size moves; this kind counts it.
-class TSizeWatcher : public TZolFrame {
+class TSizeWatcher : public TZolBox {
  public:
-  using TZolFrame::TZolFrame;
+  using TZolBox::TZolBox;
   int changes = 0;
 
  protected:

@@ -6,8 +6,8 @@
 
 #include "foundation/assertion.h"
 #include "foundation/ini_value.h"
+#include "model/kinds/zol_box.h"
 #include "model/objects/object_creator.h"
-#include "model/objects/zol_frame.h"
 #include "object_test_support.h"
 
 namespace zol {
@@ -139,8 +139,8 @@ TEST(ObjectTree, KeyFramesAreReUsedByPositionAndSurplusOnesFreed) {
 }
 
 TEST(ObjectTree, CreatorsWrapTheOneTheyReplace) {
-  struct TTagged : TZolFrame {
-    using TZolFrame::TZolFrame;
+  struct TTagged : TZolBox {
+    using TZolBox::TZolBox;
   };
   struct TRestore {
     TObjectCreator previous;
@@ -154,14 +154,14 @@ TEST(ObjectTree, CreatorsWrapTheOneTheyReplace) {
   });
   TSlideRig rig(Obj("Image", "I", "", Obj("Box", "B")) + Obj("Text", "T"));
   EXPECT_NE(dynamic_cast<TTagged*>(&rig.Object("I")), nullptr);
-  EXPECT_NE(dynamic_cast<TZolFrame*>(&rig.Object("B")), nullptr);
+  EXPECT_NE(dynamic_cast<TZolBox*>(&rig.Object("B")), nullptr);
   EXPECT_EQ(TSlideRig::Find(*rig.slide, "T"), nullptr);
 }
 
 TEST(ObjectTree, ANodeTakesOneObjectOnly) {
   TSlideRig rig(Obj("Frame", "A"));
   TZolObject& a = rig.Object("A");
-  EXPECT_THROW(TZolObject::Make<TZolFrame>(rig.slide.get(), TRef<TZolObjectProps>(&a.Node())), EAssertion);
+  EXPECT_THROW(TZolObject::Make<TZolBox>(rig.slide.get(), TRef<TZolObjectProps>(&a.Node())), EAssertion);
   EXPECT_EQ(rig.slide->ChildCount(), 1);
   EXPECT_EQ(a.Node().Object(), &a);
 }

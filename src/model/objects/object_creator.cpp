@@ -2,7 +2,10 @@
 
 #include <mutex>
 
-#include "model/objects/zol_frame.h"
+#include "model/kinds/zol_box.h"
+#include "model/kinds/zol_mask_content.h"
+#include "model/kinds/zol_mask_stencil.h"
+#include "model/kinds/zol_view_port.h"
 
 namespace zol {
 namespace {
@@ -36,11 +39,18 @@ TRef<TZolObject> CreateObject(TZolObjectKind kind, TZolObject& parent, TZolObjec
 }
 
 TRef<TZolObject> CreateBuiltInObject(TZolObjectKind kind, TZolObject& parent, TZolObjectProps& node) {
+  TRef<TZolObjectProps> bound(&node);
   switch (kind) {
     case TZolObjectKind::Frame:
     case TZolObjectKind::Box:
     case TZolObjectKind::Splitter:
-      return TZolObject::Make<TZolFrame>(&parent, TRef<TZolObjectProps>(&node));
+      return TZolObject::Make<TZolBox>(&parent, std::move(bound));
+    case TZolObjectKind::Viewport:
+      return TZolObject::Make<TZolViewPort>(&parent, std::move(bound));
+    case TZolObjectKind::MaskStencil:
+      return TZolObject::Make<TZolMaskStencil>(&parent, std::move(bound));
+    case TZolObjectKind::MaskContent:
+      return TZolObject::Make<TZolMaskContent>(&parent, std::move(bound));
     default:
       return nullptr;
   }

@@ -1,6 +1,6 @@
 // CreateObject: the process-wide hook that makes the runtime object of a node
-// by its kind. The built-in creator knows the kinds of the model itself;
-// modules that add kinds (pictures, texts, videos, viewports) wrap it at
+// by its kind. The built-in creator knows the kinds without pictures
+// (boxes, viewports, masks); modules that add kinds (pictures, texts, videos) wrap it at
 // start-up and pass the kinds they do not handle to the creator they
 // replaced. Installing happens at start-up; creating on any loader thread.
 #pragma once
@@ -25,8 +25,9 @@ TObjectCreator SetObjectCreator(TObjectCreator creator);
 
 TRef<TZolObject> CreateObject(TZolObjectKind kind, TZolObject& parent, TZolObjectProps& node);
 
-// The built-in creator: plain frames for "Frame", "Box" and "Splitter"; none
-// for the other kinds.
+// The built-in creator: boxes for "Frame", "Box" and "Splitter", viewports
+// and their masks for "Viewport", "MaskStencil" and "MaskContent"; none for
+// the other kinds.
 TRef<TZolObject> CreateBuiltInObject(TZolObjectKind kind, TZolObject& parent, TZolObjectProps& node);
 
 }  // namespace zol

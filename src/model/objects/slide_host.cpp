@@ -6,6 +6,8 @@
 #include "foundation/ini_file.h"
 #include "foundation/log.h"
 #include "model/kinds/button_theme.h"
+#include "model/objects/host_pictures.h"
+#include "text/font_cache.h"
 
 namespace zol {
 namespace {
@@ -16,6 +18,11 @@ constexpr std::array<std::string_view, kGeneratedPictureKinds> kPrefixes = {
 };
 
 struct TDefaultGenerators {
+  TDefaultGenerators() {
+    // The pictures every host can make without outside help.
+    generators[size_t(TGeneratedPicture::SlideEffectBuffer)] = GenerateSlideEffectBuffer;
+    generators[size_t(TGeneratedPicture::TextWithSize)] = GenerateSizedTextPlaceholder;
+  }
   std::mutex lock;
   std::array<TPictureGenerator, kGeneratedPictureKinds> generators;
 };
@@ -62,6 +69,8 @@ TZolSlideHost::TZolSlideHost(TRef<TFileAccessor> accessor) : accessor_(std::move
   }
   if (!accessor_) return;
   ReadExeGuid();
+  // The glyph caches read from another show's package are not this show's.
+  TFontCache::Instance().SetShowId(exeGuid_);
   // The accessor's source asks its providers before decoding a file, so
   // generated names reach the host wherever a picture is loaded by name.
   provider_ = accessor_->Source().RegisterImageProvider(

@@ -4,16 +4,17 @@
 #include <string>
 
 #include "foundation/assertion.h"
-#include "foundation/case_fold.h"
+#include "model/keyframes/animated_fields.h"
 
 namespace zol {
 
-TRef<TZolSlide> TZolSlide::Create(TRef<TZolSlideHost> host) {
-  return Make<TZolSlide>(nullptr, MakeRef<TZolObjectProps>(), std::move(host));
+TRef<TZolSlide> TZolSlide::Create(TRef<TZolSlideHost> host, TRef<TRefObject> producer) {
+  return Make<TZolSlide>(nullptr, MakeRef<TZolObjectProps>(), std::move(host), std::move(producer));
 }
 
-TZolSlide::TZolSlide(TZolObject* parent, TRef<TZolObjectProps> root, TRef<TZolSlideHost> host)
-    : TZolObject(parent, std::move(root)), host_(std::move(host)) {}
+TZolSlide::TZolSlide(TZolObject* parent, TRef<TZolObjectProps> root, TRef<TZolSlideHost> host,
+                     TRef<TRefObject> producer)
+    : TZolObject(parent, std::move(root)), host_(std::move(host)), producer_(std::move(producer)) {}
 
 void TZolSlide::SetTimes(double begin, double nextBegin, double incoming, double outgoing) {
   begin_ = begin;
@@ -23,23 +24,16 @@ void TZolSlide::SetTimes(double begin, double nextBegin, double incoming, double
 }
 
 TObjectTiming TZolSlide::TreeTiming() const {
+  // Times of a damaged show may lie beyond what whole milliseconds of the
+  // tree can hold; they are pinned to its range instead of wrapping.
+  auto whole = [](double ms) {
+    const double rounded = std::round(ms);
+    if (!(rounded > -2147483647.0)) return int32_t(-2147483647);
+    if (!(rounded < 2147483647.0)) return int32_t(2147483647);
+    return int32_t(rounded);
+  };
   const double outgoing = std::round(outgoing_);
-  return {int32_t(std::round(nextBegin_ - begin_) + outgoing), int32_t(std::round(incoming_)),
-          int32_t(outgoing)};
-}
-
-void TZolSlide::ReadObjects(const TIniList& section, const TObjectTiming& timing) {
-  TRef<TIniObject> root;
-  for (int i = 0; i < section.ObjectCount() && !root; ++i)
-    if (EqualNoCase(section.ObjectAt(i)->Type(), "Root")) root = TRef<TIniObject>(section.ObjectAt(i));
-  // A slide without objects reads an empty root; the shared project text is
-  // left as it is.
-  if (!root) root = MakeRef<TIniObject>("Container", "Root");
-  prescanDone_ = false;
-  Node().ReadTree(std::move(root), timing);
-  SetName(Node().Name());
-  CreateChildren();
-  MarkChanged();
+  return {whole(std::round(nextBegin_ - begin_) + outgoing), whole(incoming_), whole(outgoing)};
 }
 
 double TZolSlide::GetAnchorTime(TTimeAnchor anchor) {
@@ -54,6 +48,50 @@ double TZolSlide::GetAnchorTime(TTimeAnchor anchor) {
       return nextBegin_ + outgoing_;
   }
   ZOL_CHECK_FAILED("Invalid slide time anchor " + std::to_string(int(anchor)));
+}
+
+void TZolSlide::SetOutputScale(float scaleX, float scaleY) {
+  Node().SetFieldValue(kFieldScaleX, scaleX);
+  Node().SetFieldValue(kFieldScaleY, scaleY);
+  MarkGeometryChanged();
+}
+
+void TZolSlide::SetBackgroundStyle(TBackgroundStyle style) {
+  background_.style = style;
+  background_.ConvertColors(host_.get());
+  MarkChanged();
+}
+
+void TZolSlide::SetBackgroundPicture(std::string name) {
+  background_.pictureName = std::move(name);
+  MarkChanged();
+}
+
+void TZolSlide::SetBackgroundSize(float size) {
+  background_.pictureSize = size;
+  MarkChanged();
+}
+
+void TZolSlide::SetBackgroundColor1(uint32_t rgb) {
+  background_.color1 = rgb & 0xFFFFFFu;
+  background_.ConvertColors(host_.get());
+  MarkChanged();
+}
+
+void TZolSlide::SetBackgroundColor2(uint32_t rgb) {
+  background_.color2 = rgb & 0xFFFFFFu;
+  background_.ConvertColors(host_.get());
+  MarkChanged();
+}
+
+void TZolSlide::SetBorrowedObjects(TZolSlide* outgoing, TZolSlide* incoming) {
+  auto children = [](TZolSlide* slide) {
+    return slide ? std::vector<TRef<TZolObject>>(slide->Children().begin(), slide->Children().end())
+                 : std::vector<TRef<TZolObject>>();
+  };
+  borrowedOutgoing_ = children(outgoing);
+  borrowedIncoming_ = children(incoming);
+  MarkChanged();
 }
 
 TObjectFrame TZolSlide::GetParentFrame() {
@@ -80,7 +118,16 @@ bool TZolSlide::UpdateGeometry(bool recurse) {
 }
 
 void TZolSlide::Dispose() {
+  afterDraw_ = nullptr;
+  captureBoundary_ = nullptr;
+  borrowedOutgoing_.clear();
+  borrowedIncoming_.clear();
+  backgroundPictures_.Clear();
+  transition_ = nullptr;
+  mainCopy_ = ownCopy_ = timesCopy_ = nullptr;
+  sections_ = {};
   host_ = nullptr;
+  producer_ = nullptr;
   TZolObject::Dispose();
 }
 
