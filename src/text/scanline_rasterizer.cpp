@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace zol {
 namespace {
@@ -151,57 +152,75 @@ void TScanlineRasterizer::End() {
   active_.clear();
 }
 
-inline void TScanlineRasterizer::AddSubPixelEdge(int32_t xa, int32_t ya, int32_t xb, int32_t yb,
-                                                 bool joinChain) {
-  if (ya == yb) return;
-  int32_t dir = 1;
-  if (ya > yb) {
-    std::swap(xa, xb);
-    std::swap(ya, yb);
-    dir = -1;
-  }
-  leftmost_ = std::min(leftmost_, std::min(xa, xb));
-  rightmost_ = std::max(rightmost_, std::max(xa, xb));
-  const int64_t height = int64_t(yb) - ya;
-  const int64_t dx = int64_t(xb) - xa;
-  // Truncated like the 64-bit quotient; the 32-bit division is the quicker
-  // one and fits every edge of an ordinary glyph.
-  const int64_t step = dx == 0                                       ? 0
-                       : dx > -32768 && dx < 32768 && height < 32768 ? int32_t(dx * 65536) / int32_t(height)
-                                                                     : dx * 65536 / height;
-  // At the middle of the first sub-scanline, plus half a sixteenth so that
-  // the crossing is the integer part. Along the edge x stays between its
-  // ends, far inside 64 bits.
-  edges_.push_back({ya, yb, int64_t(xa) * 65536 + step / 2 + 32768, step});
-  const uint32_t index = uint32_t(edges_.size() - 1);
-  // The contour goes on the same way from where the last edge left off:
-  // downward from its bottom, or upward from its top.
-  if (joinChain && chainOpen_) {
-    TChain& chain = chains_.back();
-    if (chain.dir == dir) {
-      if (dir > 0 && chain.bottom == ya) {
-        chain.end = index + 1;
-        chain.bottom = yb;
-        return;
-      }
-      if (dir < 0 && chain.top == yb) {
-        chain.end = index + 1;
-        chain.top = ya;
-        return;
-      }
+template <class TPointAt>
+void TScanlineRasterizer::AddEdges(size_t count, TPointAt point) {
+  // Everything in locals while the edges are made, so that no store of one
+  // edge stands in the way of the next.
+  size_t n = edges_.size();
+  edges_.resize(n + count);
+  TEdge* const edges = edges_.data();
+  int32_t x = currentX_, y = currentY_;
+  int32_t leftmost = leftmost_, rightmost = rightmost_;
+  TChain chain = chain_;
+  bool open = chainOpen_;
+  for (size_t i = 0; i < count; ++i) {
+    const auto [nextX, nextY] = point(i);
+    int32_t xa = x, ya = y, xb = nextX, yb = nextY;
+    x = nextX;
+    y = nextY;
+    // A horizontal edge crosses no sub-scanline.
+    if (ya == yb) continue;
+    int32_t dir = 1;
+    if (ya > yb) {
+      std::swap(xa, xb);
+      std::swap(ya, yb);
+      dir = -1;
+    }
+    leftmost = std::min(leftmost, std::min(xa, xb));
+    rightmost = std::max(rightmost, std::max(xa, xb));
+    // The x step per sub-scanline, truncated. In doubles the quotient is
+    // exact enough: the numerator is below 2^49, so the rounding error is
+    // below 1/32 of the least distance (1 / height) from a quotient that is
+    // not whole to the next whole number.
+    const int64_t step = int64_t(double((int64_t(xb) - xa) * 65536) / double(int64_t(yb) - ya));
+    // At the middle of the first sub-scanline, plus half a sixteenth so that
+    // the crossing is the integer part. Along the edge x stays between its
+    // ends, far inside 64 bits.
+    edges[n] = {ya, yb, int64_t(xa) * 65536 + step / 2 + 32768, step};
+    // The contour goes on the same way from where the last edge left off:
+    // downward from its bottom, or upward from its top.
+    const uint32_t index = uint32_t(n++);
+    if (open && chain.dir == dir && dir > 0 && chain.bottom == ya) {
+      chain.end = index + 1;
+      chain.bottom = yb;
+    } else if (open && chain.dir == dir && dir < 0 && chain.top == yb) {
+      chain.end = index + 1;
+      chain.top = ya;
+    } else {
+      if (open) FinishChain(chain);
+      chain = {ya, yb, index, index + 1, dir};
+      open = true;
     }
   }
-  CloseChain();
-  chains_.push_back({ya, yb, index, index + 1, dir});
-  chainOpen_ = true;
+  edges_.resize(n);
+  currentX_ = x;
+  currentY_ = y;
+  leftmost_ = leftmost;
+  rightmost_ = rightmost;
+  chain_ = chain;
+  chainOpen_ = open;
+}
+
+void TScanlineRasterizer::FinishChain(const TChain& chain) {
+  chains_.push_back(chain);
+  // An upward run was added bottom edge first.
+  if (chain.dir < 0) std::reverse(edges_.begin() + chain.first, edges_.begin() + chain.end);
 }
 
 void TScanlineRasterizer::CloseChain() {
   if (!chainOpen_) return;
   chainOpen_ = false;
-  // An upward run was added bottom edge first.
-  const TChain& chain = chains_.back();
-  if (chain.dir < 0) std::reverse(edges_.begin() + chain.first, edges_.begin() + chain.end);
+  FinishChain(chain_);
 }
 
 void TScanlineRasterizer::AddOutline(const TOutline& outline) {
@@ -220,37 +239,28 @@ void TScanlineRasterizer::StartContour(float x, float y) {
 }
 
 void TScanlineRasterizer::LineTo(float x, float y) {
-  if (!contourOpen_) return;
-  const int32_t nextX = ToSubPixel(x), nextY = ToSubPixel(y);
-  AddSubPixelEdge(currentX_, currentY_, nextX, nextY, true);
-  currentX_ = nextX;
-  currentY_ = nextY;
+  const float xy[2] = {x, y};
+  LinesTo(xy, 1);
 }
 
 void TScanlineRasterizer::LinesTo(const float* xy, size_t count) {
   if (!contourOpen_) return;
-  int32_t x = currentX_, y = currentY_;
-  for (size_t i = 0; i < count; ++i) {
-    const int32_t nextX = ToSubPixel(xy[2 * i]), nextY = ToSubPixel(xy[2 * i + 1]);
-    AddSubPixelEdge(x, y, nextX, nextY, true);
-    x = nextX;
-    y = nextY;
-  }
-  currentX_ = x;
-  currentY_ = y;
+  AddEdges(count, [xy](size_t i) { return std::pair{ToSubPixel(xy[2 * i]), ToSubPixel(xy[2 * i + 1])}; });
 }
 
 void TScanlineRasterizer::CloseContour() {
   if (!contourOpen_) return;
   contourOpen_ = false;
-  AddSubPixelEdge(currentX_, currentY_, startX_, startY_, true);
+  AddEdges(1, [this](size_t) { return std::pair{startX_, startY_}; });
   CloseChain();
 }
 
 void TScanlineRasterizer::AddEdge(float x0, float y0, float x1, float y1) {
   CloseContour();
   CloseChain();
-  AddSubPixelEdge(ToSubPixel(x0), ToSubPixel(y0), ToSubPixel(x1), ToSubPixel(y1), false);
+  currentX_ = ToSubPixel(x0);
+  currentY_ = ToSubPixel(y0);
+  AddEdges(1, [x1, y1](size_t) { return std::pair{ToSubPixel(x1), ToSubPixel(y1)}; });
   CloseChain();
 }
 

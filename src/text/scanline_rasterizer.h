@@ -79,7 +79,12 @@ class TScanlineRasterizer {
     int32_t right;
   };
 
-  void AddSubPixelEdge(int32_t xa, int32_t ya, int32_t xb, int32_t yb, bool joinChain);
+  // Edges from the current point through COUNT more, POINT(i) giving each in
+  // 1/16 pixel as a pair; joined into the open chain while they go on the
+  // same way.
+  template <class TPointAt>
+  void AddEdges(size_t count, TPointAt point);
+  void FinishChain(const TChain& chain);
   void CloseChain();
   void FillRowStretch(int32_t from, int32_t to, TFillRule rule);
   // kClip: some edge reaches left or right of the bitmap, so crossings need
@@ -95,7 +100,8 @@ class TScanlineRasterizer {
   int32_t widthSub_ = 0;
   std::vector<TEdge> edges_;
   std::vector<TChain> chains_;
-  bool chainOpen_ = false;  // the last chain may still grow
+  TChain chain_ = {};  // the chain that may still grow, when chainOpen_
+  bool chainOpen_ = false;
   bool contourOpen_ = false;
   int32_t leftmost_ = 0, rightmost_ = 0;  // x of the edges' ends, 1/16 pixel
   int32_t startX_ = 0, startY_ = 0;       // the open contour's first point, 1/16 pixel
