@@ -32,7 +32,7 @@ const TStepTable& Steps() {
 
 // The cube entry for steps (r, g, b) as bytes B, G, R.
 inline const uint8_t* Entry(const TPixelImage& cube, int r, int g, int b) {
-  return cube.ScanLine(r * kCubeSteps + g) + b * 4;
+  return cube.ScanLine(CubeRow(r, g)) + b * 4;
 }
 
 // The mapped B, G, R of (red, green, blue) into OUT.
@@ -56,17 +56,12 @@ inline void Map(const TPixelImage& cube, uint8_t red, uint8_t green, uint8_t blu
 
 TRef<TPixelImage> MakeIdentityCube() {
   auto cube = MakeRef<TPixelImage>(kCubeWidth, kCubeHeight, TPixelFormat::kRGB32);
-  for (int r = 0; r < kCubeSteps; ++r)
-    for (int g = 0; g < kCubeSteps; ++g)
-      for (int b = 0; b < kCubeSteps; ++b)
-        cube->SetPixel(b, r * kCubeSteps + g,
-                       PackColor(CubeStepValue(r), CubeStepValue(g), CubeStepValue(b), 255));
+  FillIdentityCube(*cube);
   return cube;
 }
 
 bool IsCubeBitmap(const TPixelImage& bitmap) {
-  return bitmap.Width() == kCubeWidth && bitmap.Height() == kCubeHeight &&
-         BytesPerPixel(bitmap.Format()) == 4;
+  return IsCubeTable(bitmap);
 }
 
 uint32_t MapColorThroughCube(uint32_t argb, const TPixelImage& cube) {

@@ -1,23 +1,20 @@
-// The colour cube of transform tables: 32 steps per channel laid out as a
-// bitmap of 32 columns × 1024 rows (row r × 32 + g, column b), where step n
-// stands for the 8-bit value n × 8 + (n >> 2). A transformed cube maps any
-// colour by interpolating between its steps. Pure functions; any thread.
+// Colour cubes as colour management uses them: the identity a profile
+// transform turns into a cube, the check of a show's transform table, and
+// colours mapped through a cube. The layout is the program's one cube layout
+// (render/lookup_cube.h: row r × 32 + g, column b, step n standing for
+// n × 8 + (n >> 2)), which is also the layout of the tables shows carry, so
+// cubes made here go to the drawer's colour grades unchanged. A transformed
+// cube maps any colour by interpolating between its steps. Pure functions;
+// any thread.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/ref.h"
+#include "render/lookup_cube.h"
 #include "render/pixel_image.h"
 
 namespace zol {
-
-constexpr int kCubeSteps = 32;
-constexpr int kCubeWidth = kCubeSteps;
-constexpr int kCubeHeight = kCubeSteps * kCubeSteps;
-
-constexpr uint8_t CubeStepValue(int step) {
-  return uint8_t(step * 8 + (step >> 2));
-}
 
 // The cube that maps every colour to itself (kRGB32).
 TRef<TPixelImage> MakeIdentityCube();

@@ -17,6 +17,7 @@
 #include "render/frame_pacing.h"
 #include "render/gl/gl_engine.h"
 #include "render/headless_draw_device.h"
+#include "render/lookup_cube.h"
 #include "render/renderer_3d.h"
 #include "render/shader_3d.h"
 #include "render/surface_3d.h"
@@ -291,10 +292,29 @@ TEST(MipLevels, ExactHalvingAveragesTwoByTwoBlocksWithTruncation) {
 
 TEST(LookupTables, IdentitiesSpanTheFullRange) {
   TPixelImage cube(32, 32 * 32, TPixelFormat::kARGB32);
-  TCustomColorGradeTexture::FillIdentityCube(cube);
+  FillIdentityCube(cube);
   EXPECT_EQ(cube.GetPixel(0, 0), PackColor(0, 0, 0, 255));
   EXPECT_EQ(cube.GetPixel(31, 31 * 32 + 31), kOpaqueWhite);
-  EXPECT_EQ(cube.GetPixel(4, 2 * 32 + 5), PackColor(33, 41, 16, 255));
+  // The program's cube layout: row red * 32 + green, column blue.
+  EXPECT_EQ(cube.GetPixel(4, 2 * 32 + 5), PackColor(16, 41, 33, 255));
+  // The device volume the other way round: slice blue, row green, column red.
+  TPixelImage volume(32, 32 * 32, TPixelFormat::kARGB32);
+  CopyCubeToVolume(cube, volume);
+  EXPECT_EQ(volume.GetPixel(4, 2 * 32 + 5), PackColor(33, 41, 16, 255));
+  EXPECT_EQ(volume.GetPixel(31, 31 * 32 + 31), kOpaqueWhite);
+  // Any cube moves as a whole: entry (r, g, b) lands on texel (r, g, b).
+  for (int r = 0; r < 32; r += 7)
+    for (int g = 0; g < 32; g += 5)
+      for (int b = 0; b < 32; b += 3)
+        cube.SetPixel(b, CubeRow(r, g), PackColor(uint8_t(r), uint8_t(g), uint8_t(b), 255));
+  CopyCubeToVolume(cube, volume);
+  for (int r = 0; r < 32; r += 7)
+    for (int g = 0; g < 32; g += 5)
+      for (int b = 0; b < 32; b += 3)
+        ASSERT_EQ(volume.GetPixel(r, b * 32 + g), PackColor(uint8_t(r), uint8_t(g), uint8_t(b), 255));
+  TPixelImage wrong(16, 16, TPixelFormat::kARGB32);
+  EXPECT_FALSE(IsCubeTable(wrong));
+  EXPECT_THROW(CopyCubeToVolume(wrong, volume), EAssertion);
   TPixelImage ramp(256, 1, TPixelFormat::kARGB32);
   TCustomColorGradeTexture::FillIdentityRamp(ramp);
   EXPECT_EQ(ramp.GetPixel(200, 0), PackColor(200, 200, 200, 255));

@@ -7,6 +7,7 @@
 #include "render/custom_color_grade_texture.h"
 #include "render/gl/gl_engine.h"
 #include "render/image_texture.h"
+#include "render/lookup_cube.h"
 #include "render/screen_3d.h"
 #include "render/screen_shader.h"
 #include "render/vertex_buffer.h"
@@ -255,6 +256,41 @@ TEST_F(ScreenTest, ColourGradeTablesStartFromTheIdentity) {
   auto row = MakeRef<TPixelImage>(256, 1, TPixelFormat::kARGB32);
   ASSERT_TRUE(flat->GetSurface(0)->ReadInto(*row));
   EXPECT_EQ(row->GetPixel(77, 0), PackColor(77, 77, 77, 255));
+  EXPECT_TRUE(screen_->EndScene(false));
+}
+
+// A cube handed in as a table (a colour-management cube) reaches the device
+// with its axes where the shaders look for them.
+TEST_F(ScreenTest, ColourGradeCubeFromATableKeepsItsAxes) {
+  Open(64, 64);
+  ASSERT_TRUE(screen_->BeginScene());
+  // Every entry holds its own red step alone: red depends on the red index only.
+  auto source = MakeRef<TPixelImage>(kCubeWidth, kCubeHeight, TPixelFormat::kRGB32);
+  for (int r = 0; r < kCubeSteps; ++r)
+    for (int g = 0; g < kCubeSteps; ++g)
+      for (int b = 0; b < kCubeSteps; ++b)
+        source->SetPixel(b, CubeRow(r, g), PackColor(CubeStepValue(r), 0, 0, 0));
+  auto cube = MakeRef<TCustomColorGradeTexture>(*screen_, TColorGradeMode::Cube, source, nullptr);
+  TRef<TBaseTexture> c = cube->GetTexture();
+  auto* volume = dynamic_cast<TVolumeTexture*>(c.get());
+  ASSERT_TRUE(volume);
+  auto table = volume->LockBox(0, nullptr);
+  ASSERT_TRUE(table);
+  for (int r : {0, 5, 31})
+    for (int b : {0, 17, 31})
+      EXPECT_EQ(table->GetPixel(r, b * 32 + 9), PackColor(CubeStepValue(r), 0, 0, 255)) << r << " " << b;
+  volume->UnlockBox(0, table.get());
+  // A source that is not a cube is not read; the identity stands in.
+  CapturedLog log;
+  auto odd = MakeRef<TCustomColorGradeTexture>(*screen_, TColorGradeMode::Cube,
+                                               MakeRef<TPixelImage>(8, 8, TPixelFormat::kARGB32), nullptr);
+  auto* identity = dynamic_cast<TVolumeTexture*>(odd->GetTexture().get());
+  ASSERT_TRUE(identity);
+  table = identity->LockBox(0, nullptr);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->GetPixel(1, 31 * 32 + 4), PackColor(8, 33, 255, 255));
+  identity->UnlockBox(0, table.get());
+  EXPECT_NE(log.Text().find("Colour grade source ignored"), std::string::npos);
   EXPECT_TRUE(screen_->EndScene(false));
 }
 

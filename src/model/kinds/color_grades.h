@@ -44,6 +44,9 @@ class TColorGrades {
   // Fills PARAMS' grade fields for NODE at its current evaluation, for a
   // picture whose colour-management cube is CMS (none when it needs none).
   // Nothing is graded when no key frame has filters and there is no cube.
+  // CMS is in the program's one cube layout (render/lookup_cube.h), the
+  // layout the lookups take their source in, so it passes unchanged; the
+  // lookup texture turns it into the device's texel order.
   void Fill(TZolObjectProps& node, const TRef<TPixelImage>& cms, TImageDrawParams& params);
   // Forgets every lookup (the picture or the key frames went).
   void Clear();
