@@ -129,7 +129,7 @@ void TScanlineRasterizer::Begin(int width, int height) {
   width_ = std::clamp(width, 0, kMaxSide);
   height_ = std::clamp(height, 0, kMaxSide);
   widthSub_ = width_ * kSubSamples;
-  edges_.clear();
+  edgeCount_ = 0;
   chains_.clear();
   chainOpen_ = false;
   contourOpen_ = false;
@@ -145,7 +145,7 @@ void TScanlineRasterizer::Begin(int width, int height) {
 void TScanlineRasterizer::End() {
   leftmost_ = std::numeric_limits<int32_t>::max();
   rightmost_ = std::numeric_limits<int32_t>::min();
-  edges_.clear();
+  edgeCount_ = 0;
   chains_.clear();
   chainOpen_ = false;
   contourOpen_ = false;
@@ -156,8 +156,8 @@ template <class TPointAt>
 void TScanlineRasterizer::AddEdges(size_t count, TPointAt point) {
   // Everything in locals while the edges are made, so that no store of one
   // edge stands in the way of the next.
-  size_t n = edges_.size();
-  edges_.resize(n + count);
+  size_t n = edgeCount_;
+  if (n + count > edges_.size()) edges_.resize(std::max(n + count, 2 * edges_.size()));
   TEdge* const edges = edges_.data();
   int32_t x = currentX_, y = currentY_;
   int32_t leftmost = leftmost_, rightmost = rightmost_;
@@ -202,7 +202,7 @@ void TScanlineRasterizer::AddEdges(size_t count, TPointAt point) {
       open = true;
     }
   }
-  edges_.resize(n);
+  edgeCount_ = n;
   currentX_ = x;
   currentY_ = y;
   leftmost_ = leftmost;

@@ -45,7 +45,7 @@ class TScanlineRasterizer {
   // Drops the edges; the buffers are kept for the next fill.
   void End();
 
-  size_t EdgeCount() const { return edges_.size(); }
+  size_t EdgeCount() const { return edgeCount_; }
 
  private:
   struct TEdge {
@@ -98,7 +98,8 @@ class TScanlineRasterizer {
   int width_ = 0;
   int height_ = 0;
   int32_t widthSub_ = 0;
-  std::vector<TEdge> edges_;
+  std::vector<TEdge> edges_;  // the first edgeCount_ are in use; grown, never shrunk
+  size_t edgeCount_ = 0;
   std::vector<TChain> chains_;
   TChain chain_ = {};  // the chain that may still grow, when chainOpen_
   bool chainOpen_ = false;
