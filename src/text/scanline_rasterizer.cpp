@@ -79,23 +79,23 @@ inline void AddPiece(uint32_t* counts, int32_t widthSub, bool clipped, int64_t x
     // Within pixels P and P + 1, so within 32 sixteenths of the left side of
     // P: the offsets run in 32 bits (one crossing alone may have any step).
     // All 16 sub-scanlines are formed and the unused ones masked off, four at
-    // a time, with no data-dependent branch: sums over all crossings and over
-    // those in the second pixel.
+    // a time, with no data-dependent branch. Three sums come out of one: over
+    // all crossings (bits 0-9, at most 16 x 31), over those in the second
+    // pixel (bits 10-19) and how many those are (bits 20-25).
     const int32_t first = c0 - p * 16, start = int32_t(x & 0xFFFF), step32 = count > 1 ? int32_t(step) : 0;
     TLanes index = {0, 1, 2, 3};
     TLanes t = {start, start + step32, start + 2 * step32, start + 3 * step32};
-    TLanes allLanes = {}, secondLanes = {}, inSecondLanes = {};
+    TLanes sums = {};
     for (int quarter = 0; quarter < 4; ++quarter) {
       const TLanes g = first + (t >> 16);
       const TLanes used = index < count;
       const TLanes beyond = (g >= 16) & used;
-      allLanes += g & used;
-      secondLanes += g & beyond;
-      inSecondLanes -= beyond;
+      sums += (g & used) + ((g & beyond) << 10) + (beyond & (1 << 20));
       t += 4 * step32;
       index += 4;
     }
-    const int32_t all = Sum(allLanes), second = Sum(secondLanes), inSecond = Sum(inSecondLanes);
+    const int32_t packed = Sum(sums);
+    const int32_t all = packed & 1023, second = (packed >> 10) & 1023, inSecond = packed >> 20;
     const uint32_t inFirst = uint32_t(count - inSecond), firstFraction = uint32_t(all - second);
     const uint32_t secondFraction = uint32_t(second - 16 * inSecond);
     counts[p] += sign * (inFirst * TScanlineRasterizer::kSubSamples - firstFraction);
