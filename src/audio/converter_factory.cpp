@@ -7,6 +7,12 @@
 
 namespace zol {
 
+TRef<TStream> OpenSourceStream(std::string_view name, const TOpenStreamCallback& open,
+                               const TMediaInfo& info) {
+  TStreamWrapperClass& wrapper = TStreamWrapperClass::Instance();
+  return info.embeddedMpeg ? wrapper.OpenShifted(name, open, info.dataOffset) : wrapper.Open(name, open);
+}
+
 std::unique_ptr<TWavConverter> CreateConverter(TRef<TStream> stream, std::string_view name,
                                                const TMediaInfo& info) {
   switch (info.type) {

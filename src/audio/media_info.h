@@ -31,6 +31,11 @@ struct TMpegProbeData {
   double msPerFrame = 0;
   bool variableBitRate = false;
   int32_t samplesPerFrame = 1152;
+  // The first frame with audio: after a Xing/Info frame when there is one.
+  int64_t audioStart = 0;
+  // Samples the decoder trims from the start when it reads from the first
+  // frame (encoder delay + decoder delay of a LAME tag); 0 without a tag.
+  int32_t gaplessDelay = 0;
 };
 
 struct TMediaInfo {

@@ -137,7 +137,7 @@ int64_t TMpegConverter::FindStart(double target, double& correction) {
   uint8_t bytes[4];
   if (mpeg.variableBitRate) {
     // Walk the frame headers until their time reaches the target.
-    int64_t at = mpeg.frameOffset;
+    int64_t at = mpeg.audioStart;
     double walked = 0;
     while (at + 4 <= dataEnd_ && wrapper.Seek(*stream_, at, 0) == at &&
            wrapper.Read(*stream_, bytes, 4) == 4) {
@@ -148,11 +148,11 @@ int64_t TMpegConverter::FindStart(double target, double& correction) {
       walked += frameMs;
       at += header->frameLength;
     }
-    correction = target - walked;
+    correction = walked - target;
     return at;
   }
   const double perMs = info_.duration > 0 ? double(mpeg.audioBytes) / info_.duration : 0;
-  const int64_t guess = mpeg.frameOffset + int64_t(perMs * target);
+  const int64_t guess = mpeg.audioStart + int64_t(perMs * target);
   // Forward to the next pair of valid headers.
   std::vector<uint8_t> window(size_t(std::max(mpeg.frameLength, 4) * 4 + 4));
   if (wrapper.Seek(*stream_, guess, 0) != guess) return mpeg.frameOffset;
@@ -162,7 +162,7 @@ int64_t TMpegConverter::FindStart(double target, double& correction) {
     if (!h) continue;
     const size_t next = i + size_t(h->frameLength);
     if (next + 4 <= window.size() && !TMpegFrameHeader::Parse(&window[next])) continue;
-    correction = perMs > 0 ? -double(i) / perMs : 0;
+    correction = perMs > 0 ? double(i) / perMs : 0;
     return guess + int64_t(i);
   }
   return guess;
@@ -179,7 +179,10 @@ void TMpegConverter::Seek(int32_t ms) {
   const int64_t start = FindStart(t - prime, correction);
   TStreamWrapperClass::Instance().Seek(*stream_, start, 0);
   // Decode the priming span so the bit reservoir is filled, then drop it.
-  const size_t primeBytes = size_t(ByteOfMs(prime - correction > 0 ? prime - correction : 0));
+  size_t primeBytes = size_t(ByteOfMs(std::max(prime - correction, 0.0)));
+  // Read from the middle, the decoder cannot trim the encoder's delay as it
+  // does from the first frame: drop it here, so both paths agree.
+  if (start != info_.mpeg.frameOffset) primeBytes += size_t(info_.mpeg.gaplessDelay) * kInternalFrameBytes;
   for (int round = 0; round < 10 * 10 && output_.Count() < primeBytes; ++round)
     if (!Read() || !Convert()) break;
   output_.Consume(primeBytes);

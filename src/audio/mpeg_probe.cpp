@@ -69,6 +69,8 @@ bool ProbeMpeg(TStream& stream, int64_t start, int32_t riffBitRate, TMediaInfo& 
   mpeg.frameLength = first->frameLength;
   mpeg.samplesPerFrame = first->samplesPerFrame;
   mpeg.variableBitRate = false;
+  mpeg.audioStart = mpeg.frameOffset;
+  mpeg.gaplessDelay = 0;
 
   int64_t frames = 0;
   const size_t xing = at + first->XingOffset();
@@ -76,7 +78,17 @@ bool ProbeMpeg(TStream& stream, int64_t start, int32_t riffBitRate, TMediaInfo& 
     const uint8_t* x = &window[xing];
     const bool tagged = (x[0] == 'X' && x[1] == 'i' && x[2] == 'n' && x[3] == 'g') ||
                         (x[0] == 'I' && x[1] == 'n' && x[2] == 'f' && x[3] == 'o');
-    if (tagged && (BigEndian32(x + 4) & 1)) frames = BigEndian32(x + 8);
+    const uint32_t flags = tagged ? BigEndian32(x + 4) : 0;
+    if (flags & 1) frames = BigEndian32(x + 8);
+    if (tagged) {
+      mpeg.audioStart = mpeg.frameOffset + first->frameLength;
+      // The LAME extension follows the fields the flags announce.
+      const size_t lame = xing + 8 + ((flags & 1) ? 4 : 0) + ((flags & 2) ? 4 : 0) + ((flags & 4) ? 100 : 0) +
+                          ((flags & 8) ? 4 : 0);
+      if (lame + 24 <= window.size() && window[lame] == 'L' && window[lame + 1] == 'A' &&
+          window[lame + 2] == 'M' && window[lame + 3] == 'E')
+        mpeg.gaplessDelay = (window[lame + 21] << 4 | window[lame + 22] >> 4) + 529;
+    }
   }
   double duration = 0;
   if (frames > 0) {

@@ -21,7 +21,7 @@ std::string_view TStreamWrapperClass::StripStreamIndex(std::string_view name) {
 
 TRef<TStream> TStreamWrapperClass::Open(std::string_view name, const TOpenStreamCallback& open) {
   name = StripStreamIndex(name);
-  std::lock_guard<std::mutex> guard(lock_);
+  std::lock_guard<std::recursive_mutex> guard(lock_);
   try {
     if (open) return open(name);
     return DefaultFileAccessor()->OpenDiskFile(name);
@@ -34,7 +34,7 @@ TRef<TStream> TStreamWrapperClass::OpenShifted(std::string_view name, const TOpe
                                                int64_t offset) {
   TRef<TStream> inner = Open(name, open);
   if (!inner) return nullptr;
-  std::lock_guard<std::mutex> guard(lock_);
+  std::lock_guard<std::recursive_mutex> guard(lock_);
   try {
     const int64_t size = inner->GetSize();
     if (offset < 0 || offset > size) return nullptr;
@@ -46,7 +46,7 @@ TRef<TStream> TStreamWrapperClass::OpenShifted(std::string_view name, const TOpe
 
 void TStreamWrapperClass::Free(TRef<TStream> stream, const TFreeStreamCallback& free) {
   if (!stream) return;
-  std::lock_guard<std::mutex> guard(lock_);
+  std::lock_guard<std::recursive_mutex> guard(lock_);
   try {
     if (free) free(std::move(stream));
   } catch (...) {
@@ -54,7 +54,7 @@ void TStreamWrapperClass::Free(TRef<TStream> stream, const TFreeStreamCallback& 
 }
 
 size_t TStreamWrapperClass::Read(TStream& stream, void* buffer, size_t count) {
-  std::lock_guard<std::mutex> guard(lock_);
+  std::lock_guard<std::recursive_mutex> guard(lock_);
   try {
     return stream.Read(buffer, count);
   } catch (...) {
@@ -64,7 +64,7 @@ size_t TStreamWrapperClass::Read(TStream& stream, void* buffer, size_t count) {
 
 int64_t TStreamWrapperClass::Seek(TStream& stream, int64_t offset, int origin) {
   ZOL_CHECK(origin >= 0 && origin <= 2, "Assertion failure");
-  std::lock_guard<std::mutex> guard(lock_);
+  std::lock_guard<std::recursive_mutex> guard(lock_);
   try {
     return stream.Seek(offset, origin == 0   ? TSeekOrigin::Beginning
                                : origin == 1 ? TSeekOrigin::Current
@@ -75,7 +75,7 @@ int64_t TStreamWrapperClass::Seek(TStream& stream, int64_t offset, int origin) {
 }
 
 int64_t TStreamWrapperClass::Size(TStream& stream) {
-  std::lock_guard<std::mutex> guard(lock_);
+  std::lock_guard<std::recursive_mutex> guard(lock_);
   try {
     return stream.GetSize();
   } catch (...) {
@@ -84,7 +84,7 @@ int64_t TStreamWrapperClass::Size(TStream& stream) {
 }
 
 int64_t TStreamWrapperClass::Position(TStream& stream) {
-  std::lock_guard<std::mutex> guard(lock_);
+  std::lock_guard<std::recursive_mutex> guard(lock_);
   try {
     return stream.GetPosition();
   } catch (...) {

@@ -40,7 +40,7 @@ class TStreamWrapperClass {
   int64_t Position(TStream& stream);
 
  private:
-  std::mutex lock_;
+  std::recursive_mutex lock_;  // recursive: a locked stream may wrap another
 };
 
 }  // namespace zol

@@ -58,7 +58,7 @@ bool TVorbisConverter::Probe(TRef<TStream> stream, TMediaInfo& info) {
   info.duration = seconds > 0 ? int32_t(std::min<int64_t>(std::llround(seconds * 1000.0), 2147483647)) : 0;
   info.format = TWaveFormat::Pcm(uint32_t(vi->rate), uint16_t(vi->channels), 16);
   info.dataOffset = 0;
-  info.dataSize = TStreamWrapperClass::Instance().Size(*file.locked);
+  info.dataSize = file.locked->GetSize();
   return true;
 }
 

@@ -99,6 +99,7 @@ struct TMediaFile::TImpl {
   // The time stamp of the first decoded frame: where sample 0 of what we
   // deliver lies on the stream's clock (ASF, for one, starts after 0).
   int64_t firstPts = AV_NOPTS_VALUE;
+  int64_t nextSample = -1;       // where the next frame starts, in samples
   std::vector<uint8_t> pending;  // decoded PCM not handed out yet
   size_t pendingOffset = 0;
 
@@ -257,10 +258,13 @@ bool TMediaFile::TImpl::ConvertFrame() {
                                const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
   if (made < 0) return false;
   if (firstPts == AV_NOPTS_VALUE && frame->pts != AV_NOPTS_VALUE) firstPts = frame->pts;
+  // Frames a packet splits into may carry no time stamp: they follow on.
+  int64_t first = nextSample;
+  if (frame->pts != AV_NOPTS_VALUE)
+    first = av_rescale_q(frame->pts, format->streams[audioIndex]->time_base, AVRational{1, rate});
+  nextSample = first >= 0 ? first + made : -1;
   size_t skip = 0;
-  if (skipUntilSample >= 0 && frame->pts != AV_NOPTS_VALUE) {
-    const AVRational tb = format->streams[audioIndex]->time_base;
-    const int64_t first = av_rescale_q(frame->pts, tb, AVRational{1, rate});
+  if (skipUntilSample >= 0 && first >= 0) {
     // A frame wholly before the target is dropped and the target kept.
     if (first + made <= skipUntilSample) return true;
     if (first < skipUntilSample) skip = size_t(skipUntilSample - first);
@@ -323,8 +327,11 @@ bool TMediaFile::SeekAudio(int64_t ms) {
   const int64_t target = av_rescale_q(ms, AVRational{1, 1000}, stream->time_base) + start;
   // Land a little early: transform codecs need one frame of overlap before
   // their output is right, and the samples before the target are dropped.
-  const int64_t early =
+  int64_t early =
       av_rescale_q(std::max<int64_t>(ms - kSeekPreRollMs, 0), AVRational{1, 1000}, stream->time_base) + start;
+  // WAV holds block codecs (ADPCM) whose positions the demuxer can only
+  // guess from the byte rate: there we decode from the start and count.
+  if (std::strcmp(impl.format->iformat->name, "wav") == 0) early = start;
   const int sought = av_seek_frame(impl.format, impl.audioIndex, early, AVSEEK_FLAG_BACKWARD);
   if (sought < 0 && avformat_seek_file(impl.format, impl.audioIndex, INT64_MIN, early, early, 0) < 0)
     return false;
@@ -333,6 +340,7 @@ bool TMediaFile::SeekAudio(int64_t ms) {
   impl.pendingOffset = 0;
   impl.ended = false;
   impl.skipUntilSample = av_rescale_q(target, stream->time_base, AVRational{1, impl.rate});
+  impl.nextSample = -1;
   if (impl.resampler) swr_free(&impl.resampler);
   return true;
 }
