@@ -110,20 +110,26 @@ TRef<TPixelImage> TColorManagement::FindTable(TFileSource& tables, const std::st
   const auto key = std::make_pair(tables.Serial(), profileName);
   if (auto it = tables_.find(key); it != tables_.end()) return it->second;
   TRef<TPixelImage> table;
-  TRef<TStream> stream;
-  {
-    std::lock_guard sourceGuard(tables.Lock());
-    stream = tables.Open(TransformTableName(profileName));
-  }
-  if (stream) {
-    const std::string name = TransformTableName(profileName);
-    if (TRef<TBitmapStore> store = TImageLoaderRegistry::Process().Open(*stream, name)) {
-      TRef<TPixelImage> bitmap = store->GetBitmap(0);
-      if (bitmap && IsCubeBitmap(*bitmap))
-        table = bitmap;
-      else
-        LogText("Colour transform table ignored (not a 32 x 1024 cube): " + name);
+  const std::string name = TransformTableName(profileName);
+  // Asked while drawing: a damaged table is logged and left out, never raised.
+  try {
+    TRef<TStream> stream;
+    {
+      std::lock_guard sourceGuard(tables.Lock());
+      stream = tables.Open(name);
     }
+    if (stream) {
+      if (TRef<TBitmapStore> store = TImageLoaderRegistry::Process().Open(*stream, name)) {
+        TRef<TPixelImage> bitmap = store->GetBitmap(0);
+        if (bitmap && IsCubeBitmap(*bitmap))
+          table = bitmap;
+        else
+          LogText("Colour transform table ignored (not a 32 x 1024 cube): " + name);
+      }
+    }
+  } catch (const std::exception& e) {
+    LogText("Colour transform table unreadable: " + name + ": " + e.what());
+    table = nullptr;
   }
   tables_[key] = table;
   return table;

@@ -51,7 +51,12 @@ bool TImageLoaderRegistry::Empty() {
 
 TRef<TBitmapStore> TImageLoaderRegistry::Open(TStream& stream, std::string_view name) {
   std::string extension = PictureExtension(name);
-  const int64_t start = stream.GetPosition();
+  int64_t start = 0;
+  try {
+    start = stream.GetPosition();
+  } catch (const std::exception&) {
+    return nullptr;
+  }
   if (EqualNoCase(extension, ".bmp") && LooksLikePng(stream)) extension = ".png";
   std::shared_lock guard(lock_);
   for (const Entry& entry : entries_) {
@@ -67,7 +72,12 @@ TRef<TBitmapStore> TImageLoaderRegistry::Open(TStream& stream, std::string_view 
       store = nullptr;
     }
     if (store) return store;
-    stream.SetPosition(start);
+    // A stream that cannot go back is no use to the next loader.
+    try {
+      stream.SetPosition(start);
+    } catch (const std::exception&) {
+      return nullptr;
+    }
   }
   return nullptr;
 }

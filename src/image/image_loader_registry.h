@@ -32,7 +32,8 @@ class TImageLoaderRegistry {
   // The picture NAME read from STREAM by the first loader that accepts it:
   // the loaders whose list holds NAME's extension, in registration order, or
   // every loader when NAME has none. A ".bmp" that is really a PNG counts as
-  // ".png". A loader that throws counts as declining. None when all decline.
+  // ".png". A loader that throws counts as declining. None when all decline
+  // or the stream fails; never raises.
   TRef<TBitmapStore> Open(TStream& stream, std::string_view name);
 
  private:

@@ -28,12 +28,10 @@ TRef<TBitmapStore> TJpegStore::Open(TStream& stream, std::string_view name) {
     return nullptr;
   }
   TJpegIccProfile icc = ReadJpegIccProfile(*bytes);
-  if (icc.tooLarge) {
-    LogText("Jpeg colour profile too large: " + std::string(name));
-    return nullptr;
-  }
+  // An oversized profile is dropped, not the picture: it shows unmanaged.
+  if (icc.tooLarge) LogText("Jpeg colour profile too large, shown without it: " + std::string(name));
   TRef<TColorProfile> profile;
-  if (icc.icc && !IsStandardSrgbProfile(*icc.icc))
+  if (!icc.tooLarge && icc.icc && !IsStandardSrgbProfile(*icc.icc))
     profile = MakeRef<TColorProfile>(std::string(name), std::move(*icc.icc));
   return MakeRef<TJpegStore>(std::string(name),
                              std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)), *info,

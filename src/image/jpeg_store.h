@@ -18,7 +18,7 @@ class TJpegStore : public TBitmapStore {
   TJpegStore(std::string name, TPictureBytes bytes, const TJpegInfo& info, TRef<TColorProfile> profile);
 
   // The loader: a store when STREAM holds a JPEG within the limits (size,
-  // scans, profile size); none otherwise.
+  // scans); none otherwise. An embedded profile over its limit is left out.
   static TRef<TBitmapStore> Open(TStream& stream, std::string_view name);
 
   bool Grey() const { return info_.grey; }

@@ -4,8 +4,8 @@
 
 #include "image/bitmap_file_reader.h"
 #include "image/byte_reader.h"
-#include "image/capped_inflate.h"
 #include "image/picture_limits.h"
+#include "package/bounded_inflater.h"
 
 namespace zol {
 namespace {
@@ -65,7 +65,7 @@ TRef<TPixelImage> DecodeKvgfxPayload(std::span<const uint8_t> data, const TKvgfx
   // headers and a palette; anything inflating further is not that bitmap.
   const size_t limit = size_t(header.width + 1) * size_t(header.height) * 4 + 65536;
   std::vector<uint8_t> bitmapFile;
-  if (InflateCapped(data.subspan(header.payloadOffset), limit, bitmapFile) != TInflateResult::Ok)
+  if (InflateBytes(data.subspan(header.payloadOffset), limit, bitmapFile) != TInflateResult::Ok)
     return Filled(header);
   auto info = ReadBitmapFileHeader(bitmapFile);
   if (!info || info->width != header.width || info->height != header.height) return Filled(header);

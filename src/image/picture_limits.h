@@ -16,8 +16,10 @@ constexpr int64_t kMaxPicturePixels = 250'000'000;
 constexpr int kMaxJpegScans = 500;
 // An embedded ICC profile, and any PNG metadata chunk once inflated.
 constexpr size_t kMaxMetadataBytes = size_t(4) << 20;
-// A picture file is held in memory while its store lives.
-constexpr int64_t kMaxPictureFileBytes = int64_t(1) << 30;
+// A picture file is held in memory while its store lives. Half the ceiling
+// of a stored file, so that a small package cannot make a loader hold 512 MB
+// for one picture; real picture files stay far below.
+constexpr int64_t kMaxPictureFileBytes = int64_t(256) << 20;
 
 inline bool PictureSizeAllowed(int64_t width, int64_t height) {
   return width > 0 && height > 0 && width * height <= kMaxPicturePixels;

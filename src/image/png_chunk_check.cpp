@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "image/byte_reader.h"
-#include "image/capped_inflate.h"
 #include "image/picture_limits.h"
+#include "package/bounded_inflater.h"
 
 namespace zol {
 namespace {
@@ -23,7 +23,7 @@ std::optional<size_t> CompressedStart(std::string_view type, std::span<const uin
   };
   auto keywordEnd = afterNul(0);
   if (!keywordEnd) return std::nullopt;
-  if (type == "zTXt" || type == "iCCP") return *keywordEnd + 1;  // compression method byte
+  if (type == "zTXt") return *keywordEnd + 1;  // compression method byte
   // iTXt: compression flag, method, language tag, translated keyword, text.
   const size_t flag = *keywordEnd;
   if (flag + 2 > data.size() || data[flag] == 0) return std::nullopt;
@@ -43,14 +43,16 @@ bool PngMetadataWithinLimits(std::span<const uint8_t> data) {
     const uint32_t length = in.U32();
     const std::string_view type = in.Text(4);
     if (type == "IEND") break;
-    if (type != "IDAT" && length > kMaxMetadataBytes) return false;
+    // libpng skips colour profiles unread (png_decoder.cpp): their size is no matter.
+    const bool ignored = type == "iCCP";
+    if (type != "IDAT" && !ignored && length > kMaxMetadataBytes) return false;
     if (length > in.Remaining()) break;  // cut short: libpng reports it
     const auto body = in.Bytes(length);
     in.U32();  // CRC
-    if (type == "zTXt" || type == "iTXt" || type == "iCCP") {
+    if (type == "zTXt" || type == "iTXt") {
       if (auto start = CompressedStart(type, body); start && *start <= body.size()) {
         const size_t room = kMaxMetadataBytes - inflatedTotal;
-        if (InflateCapped(body.subspan(*start), room, scratch) == TInflateResult::TooLarge) return false;
+        if (InflateBytes(body.subspan(*start), room, scratch) == TInflateResult::TooLarge) return false;
         inflatedTotal += scratch.size();
       }
     }

@@ -57,6 +57,10 @@ bool Begin(TPngState& s, std::span<const uint8_t> data) {
   // Our own limits, not libpng's defaults of a million pixels a side.
   png_set_user_limits(s.png, 0x7FFFFFFF, 0x7FFFFFFF);
   png_set_chunk_malloc_max(s.png, kMaxMetadataBytes);
+  // PNG pictures are shown without colour management: their profile is
+  // skipped unread, whatever its size.
+  static constexpr png_byte kProfileChunk[] = {'i', 'C', 'C', 'P', 0};
+  png_set_keep_unknown_chunks(s.png, PNG_HANDLE_CHUNK_NEVER, kProfileChunk, 1);
   png_read_info(s.png, s.info);
   const png_byte colorType = png_get_color_type(s.png, s.info);
   png_set_expand(s.png);  // palettes, low bit depths and transparent colours

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "foundation/log.h"
 #include "package/disk_path.h"
 #include "package/file_stream_ex.h"
 #include "package/image_decoding.h"
@@ -10,6 +11,7 @@
 #include "package/partial_stream.h"
 #include "package/path_modifiers.h"
 #include "package/real_file_source.h"
+#include "package/unreadable_stream.h"
 
 namespace zol {
 
@@ -29,40 +31,74 @@ void TFileAccessor::SetBaseFolder(std::string folder) {
 }
 
 TRef<TStream> TFileAccessor::OpenStream(std::string_view name) {
-  TRef<TStream> stream;
-  {
-    std::lock_guard guard(source_->Lock());
-    stream = source_->Open(name);
+  try {
+    TRef<TStream> stream;
+    {
+      std::lock_guard guard(source_->Lock());
+      stream = source_->Open(name);
+    }
+    return stream ? WrapWithYield(std::move(stream)) : nullptr;
+  } catch (const std::exception&) {
+    // The file is there but damaged: its readers meet the error where they
+    // handle read errors, so no caller has to expect it from opening.
+    return MakeRef<TUnreadableStream>(std::current_exception());
   }
-  return stream ? WrapWithYield(std::move(stream)) : nullptr;
+}
+
+namespace {
+
+// Drops the loader's reference to a cache handle under the cache lock, on
+// every way out of LoadImage.
+class THandleRelease {
+ public:
+  THandleRelease(TImageCache& cache, TRef<TImageHandle>& handle) : cache_(cache), handle_(handle) {}
+  ~THandleRelease() { cache_.Release(handle_); }
+  THandleRelease(const THandleRelease&) = delete;
+  THandleRelease& operator=(const THandleRelease&) = delete;
+
+ private:
+  TImageCache& cache_;
+  TRef<TImageHandle>& handle_;
+};
+
+}  // namespace
+
+TRef<TImageStore> TFileAccessor::LoadStore(std::string_view name) {
+  bool found = false;
+  TRef<TImageStore> store;
+  try {
+    store = source_->AskImageProviders(name);
+    if (!store) {
+      if (TRef<TStream> stream = OpenStream(name)) {
+        found = true;
+        store = DecodeImage(std::move(stream), name, *source_);
+      }
+    }
+  } catch (const std::exception& e) {
+    // A damaged file, a decoder's own failure, memory: the picture is there
+    // but cannot be shown.
+    LogText("Image load error: " + std::string(name) + ": " + e.what());
+    found = true;
+    store = nullptr;
+  }
+  if (store) return store;
+  try {
+    return PaintPlaceholder(name, found, false);
+  } catch (const std::exception& e) {
+    LogText("Placeholder picture failed: " + std::string(name) + ": " + e.what());
+    return nullptr;
+  }
 }
 
 TRef<TPackedImage> TFileAccessor::LoadImage(std::string_view name) {
   TImageCache& cache = TImageCache::Process();
   TRef<TImageHandle> handle = cache.Acquire(name, source_->Serial());
+  THandleRelease release(cache, handle);
   {
     std::lock_guard guard(handle->Lock());
-    if (!handle->Loaded()) {
-      TRef<TImageStore> store = source_->AskImageProviders(name);
-      bool gotStream = false;
-      if (!store) {
-        if (TRef<TStream> stream = OpenStream(name)) {
-          gotStream = true;
-          try {
-            store = DecodeImage(std::move(stream), name, *source_);
-          } catch (const std::exception&) {
-            store = nullptr;  // a broken picture shows the placeholder
-          }
-        }
-      }
-      if (!store) store = PaintPlaceholder(name, gotStream, false);
-      handle->SetStore(std::move(store));
-    }
+    if (!handle->Loaded()) handle->SetStore(LoadStore(name));
   }
-  TRef<TPackedImage> image;
-  if (handle->Store()) image = MakeRef<TPackedImage>(handle);
-  cache.Release(handle);
-  return image;
+  return handle->Store() ? MakeRef<TPackedImage>(handle) : nullptr;
 }
 
 std::optional<std::string> TFileAccessor::ResolveDiskFile(std::string_view name) {

@@ -20,10 +20,13 @@ class TFileAccessor : public TRefObject {
 
   explicit TFileAccessor(TRef<TFileSource> source);
 
-  // The named file as a window of its own, with the load-yield hook.
+  // The named file as a window of its own, with the load-yield hook; nothing
+  // when it is missing. Never raises: a file that is there but fails to open
+  // gives a TUnreadableStream, whose every use raises that failure.
   TRef<TStream> OpenStream(std::string_view name);
   // The named picture, decoded once per source; a placeholder picture when it
-  // is missing or does not decode.
+  // is missing, damaged or does not decode ("Image load error:"). Never raises
+  // for what the file holds.
   TRef<TPackedImage> LoadImage(std::string_view name);
   // A disk file: as named, through the path modifiers, or in the base folder.
   std::optional<std::string> ResolveDiskFile(std::string_view name);
@@ -42,6 +45,9 @@ class TFileAccessor : public TRefObject {
   void Dispose() override;
 
  private:
+  // The picture's store, from a provider, the decoders or the placeholder painter.
+  TRef<TImageStore> LoadStore(std::string_view name);
+
   TRef<TFileSource> source_;
   int32_t imageLevel_ = 0;
   std::string baseFolder_;

@@ -6,16 +6,31 @@
 #include "foundation/ini_line.h"
 #include "foundation/ini_line_reader.h"
 #include "foundation/ini_name_hash.h"
-#include "foundation/memory_stream.h"
 #include "foundation/text_encoding.h"
+#include "package/bounded_project_text.h"
+#include "package/inflate_limits.h"
 #include "platform/code_page.h"
 
 namespace zol {
 
-TPackageDirectory::TPackageDirectory(std::string_view bytes) {
+std::unique_ptr<TPackageDirectory> TPackageDirectory::Read(std::string bytes) {
+  const int codePage = platform::AnsiCodePage();
+  if (DecodedTextSizeBound(bytes, codePage) > kMaxDirectoryBytes) return nullptr;
   std::string converted;
-  std::string_view text = DecodeProjectText(bytes, platform::AnsiCodePage(), converted);
-  text_ = converted.empty() ? std::string(text) : std::move(converted);
+  const std::string_view decoded = DecodeProjectText(bytes, codePage, converted);
+  if (converted.empty()) {
+    // The text is the bytes themselves, or the bytes after a byte order mark.
+    bytes.erase(0, size_t(decoded.data() - bytes.data()));
+    bytes.resize(decoded.size());
+    converted = std::move(bytes);
+  } else {
+    std::string().swap(bytes);
+  }
+  if (CountTextLines(converted, kMaxDirectoryLines) > kMaxDirectoryLines) return nullptr;
+  return std::unique_ptr<TPackageDirectory>(new TPackageDirectory(std::move(converted)));
+}
+
+TPackageDirectory::TPackageDirectory(std::string text) : text_(std::move(text)) {
   if (!Index()) {
     // Objects and other structure: let the full reader decide what is what.
     simple_ = false;
@@ -42,42 +57,52 @@ bool TPackageDirectory::Index() {
     if (classified.kind != TIniLineKind::Section) continue;
     const size_t lineStart = size_t(line.data() - base);
     if (open != std::string_view::npos && !openName.empty()) {
-      spans_.push_back({openName, 0, open, lineStart});
+      spans_.push_back({openName, 0, -1, -1, open, lineStart});
     }
     open = lineStart + line.size();
     openName = classified.name;  // "[]" goes back to the root lines: no span
   }
-  if (open != std::string_view::npos && !openName.empty()) spans_.push_back({openName, 0, open, text_.size()});
+  if (open != std::string_view::npos && !openName.empty())
+    spans_.push_back({openName, 0, -1, -1, open, text_.size()});
 
   size_t capacity = 16;
   while (capacity < spans_.size() * 2) capacity *= 2;
   table_.assign(capacity, -1);
+  const size_t mask = capacity - 1;
   for (size_t s = 0; s < spans_.size(); ++s) {
-    spans_[s].hash = IniNameHash(spans_[s].name);
-    size_t slot = spans_[s].hash & (capacity - 1);
-    while (table_[slot] >= 0) slot = (slot + 1) & (capacity - 1);
-    table_[slot] = int32_t(s);
+    Span& span = spans_[s];
+    span.hash = IniNameHash(span.name);
+    for (size_t slot = span.hash & mask;; slot = (slot + 1) & mask) {
+      if (table_[slot] < 0) {
+        table_[slot] = int32_t(s);
+        span.last = int32_t(s);
+        break;
+      }
+      Span& first = spans_[size_t(table_[slot])];
+      if (first.hash == span.hash && EqualNoCase(first.name, span.name)) {
+        spans_[size_t(first.last)].next = int32_t(s);
+        first.last = int32_t(s);
+        break;
+      }
+    }
   }
   return true;
 }
 
-std::vector<const TPackageDirectory::Span*> TPackageDirectory::SpansOf(std::string_view name) const {
-  std::vector<const Span*> found;
-  if (table_.empty() || name.empty()) return found;
+int32_t TPackageDirectory::FirstSpanOf(std::string_view name) const {
+  if (table_.empty() || name.empty()) return -1;
   const uint32_t hash = IniNameHash(name);
   const size_t mask = table_.size() - 1;
   for (size_t slot = hash & mask; table_[slot] >= 0; slot = (slot + 1) & mask) {
     const Span& span = spans_[size_t(table_[slot])];
-    if (span.hash == hash && EqualNoCase(span.name, name)) found.push_back(&span);
+    if (span.hash == hash && EqualNoCase(span.name, name)) return table_[slot];
   }
-  // Probing visits equal names in insertion order only by chance: sort by place.
-  std::sort(found.begin(), found.end(), [](const Span* a, const Span* b) { return a->begin < b->begin; });
-  return found;
+  return -1;
 }
 
 bool TPackageDirectory::HasSection(std::string_view section) const {
   if (!simple_) return Tree().Section(section) != nullptr;
-  return !SpansOf(section).empty();
+  return FirstSpanOf(section) >= 0;
 }
 
 std::optional<std::string> TPackageDirectory::Value(std::string_view section, std::string_view key) const {
@@ -88,7 +113,8 @@ std::optional<std::string> TPackageDirectory::Value(std::string_view section, st
     return item->Value();
   }
   std::optional<std::string> value;
-  for (const Span* span : SpansOf(section)) {
+  for (int32_t s = FirstSpanOf(section); s >= 0; s = spans_[size_t(s)].next) {
+    const Span* span = &spans_[size_t(s)];
     TIniLineReader reader(std::string_view(text_).substr(span->begin, span->end - span->begin));
     std::string_view line;
     while (reader.Next(line)) {

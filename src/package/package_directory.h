@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -21,8 +22,10 @@ namespace zol {
 
 class TPackageDirectory {
  public:
-  // BYTES: the inflated directory, in any project-text encoding.
-  explicit TPackageDirectory(std::string_view bytes);
+  // BYTES: the inflated directory, in any project-text encoding. None when it
+  // holds more than a directory may: more than kMaxDirectoryLines lines, or a
+  // text that could reach the project-text limit once converted to UTF-8.
+  static std::unique_ptr<TPackageDirectory> Read(std::string bytes);
 
   // The last value of KEY in SECTION (names in any letter case).
   std::optional<std::string> Value(std::string_view section, std::string_view key) const;
@@ -34,18 +37,24 @@ class TPackageDirectory {
   struct Span {
     std::string_view name;
     uint32_t hash;
+    int32_t next = -1;  // the next span of the same name, in text order
+    int32_t last = -1;  // in the first span of a name: the last one of it
     size_t begin, end;  // the section's lines in text_
   };
 
+  // TEXT: decoded to UTF-8.
+  explicit TPackageDirectory(std::string text);
   bool Index();
-  void AddSpan(std::string_view name, size_t begin);
-  // Spans of the sections named NAME, in text order.
-  std::vector<const Span*> SpansOf(std::string_view name) const;
+  // The first span of the sections named NAME (the others follow through
+  // next), or -1.
+  int32_t FirstSpanOf(std::string_view name) const;
 
-  std::string text_;             // the decoded text, which spans point into
+  std::string text_;  // the decoded text, which spans point into
   std::vector<Span> spans_;
-  std::vector<int32_t> table_;   // open addressing over spans_ by name hash; -1 empty
-  bool simple_ = true;           // the quick index answers look-ups
+  // Open addressing by name hash over the first span of each name; -1 empty.
+  // Sections of one name share a slot, so repeated names cost no probing.
+  std::vector<int32_t> table_;
+  bool simple_ = true;  // the quick index answers look-ups
   mutable std::once_flag treeOnce_;
   mutable TRef<TIniFile> tree_;
 };

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 #include "foundation/ini_file.h"
 #include "foundation/ini_value.h"
 #include "foundation/memory_stream.h"
@@ -27,14 +29,28 @@ std::string Cipher(std::string bytes) {
 
 std::string DeflateRaw(std::string_view bytes) {
   z_stream zs{};
-  deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&zs, uLong(bytes.size())), '\0');
-  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  zs.avail_in = uInt(bytes.size());
-  zs.next_out = reinterpret_cast<Bytef*>(out.data());
-  zs.avail_out = uInt(out.size());
-  deflate(&zs, Z_FINISH);
-  out.resize(zs.total_out);
+  if (deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw EStreamError("Cannot compress: out of memory");
+  std::string out;
+  char block[65536];
+  int rc = Z_OK;
+  // zlib counts in 32 bits: files of any size go in pieces.
+  while (rc != Z_STREAM_END) {
+    if (zs.avail_in == 0 && !bytes.empty()) {
+      const size_t piece = std::min<size_t>(bytes.size(), 1u << 30);
+      zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+      zs.avail_in = uInt(piece);
+      bytes.remove_prefix(piece);
+    }
+    zs.next_out = reinterpret_cast<Bytef*>(block);
+    zs.avail_out = sizeof block;
+    rc = deflate(&zs, bytes.empty() ? Z_FINISH : Z_NO_FLUSH);
+    if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
+      deflateEnd(&zs);
+      throw EStreamError("Cannot compress: " + std::string(zError(rc)));
+    }
+    out.append(block, sizeof block - zs.avail_out);
+  }
   deflateEnd(&zs);
   return out;
 }

@@ -39,7 +39,8 @@ class TPackageWriter {
   std::vector<File> files_;
 };
 
-// Raw deflate (no zlib header) at the best compression.
+// Raw deflate (no zlib header) at the best compression, of BYTES of any size.
+// Raises EStreamError when zlib fails (out of memory).
 std::string DeflateRaw(std::string_view bytes);
 
 }  // namespace zol

@@ -1,5 +1,6 @@
 #include "package/packed_file_source.h"
 
+#include "package/compressed_file_stream.h"
 #include "package/crypt_stream.h"
 #include "package/file_accessor.h"
 #include "package/load_yield.h"
@@ -26,6 +27,10 @@ TRef<TStream> TPackedFileSource::OpenUnmapped(std::string_view name) {
     window->SetYield(TFileAccessor::kYieldInterval, [] { return LoadYield(); });
     return stream;
   }
+  // A compressed file also yields while it inflates, which may take long
+  // before the first byte when its size is asked for.
+  if (auto* compressed = dynamic_cast<TCompressedFileStream*>(stream.get()))
+    compressed->SetYield([] { return LoadYield(); });
   return WrapWithYield(std::move(stream));
 }
 

@@ -1,6 +1,7 @@
 #include "package/show_locator.h"
 
 #include "foundation/ini_value.h"
+#include "package/bounded_project_text.h"
 #include "package/colour_selection.h"
 #include "package/disk_path.h"
 #include "package/exe_alias.h"
@@ -11,10 +12,10 @@ namespace zol {
 
 TZolShowLocator::TZolShowLocator(TRef<TFileAccessor> accessor, std::string projectFileName)
     : accessor_(std::move(accessor)), projectFileName_(std::move(projectFileName)) {
-  if (TRef<TStream> stream = accessor_->OpenStream(projectFileName_)) {
-    auto project = MakeRef<TIniFile>();
-    if (project->Load(*stream)) project_ = std::move(project);
-  }
+  // A project text that is damaged, or larger than a show can be, is no
+  // project: the show does not open.
+  if (TRef<TStream> stream = accessor_->OpenStream(projectFileName_))
+    project_ = LoadBoundedProjectText(*stream);
   if (!project_) return;
   version_ = project_->ReadString("Main", "ZolVersion", "");
   if (auto* mapped = dynamic_cast<TMappedFileSource*>(&accessor_->Source())) mapped->LoadMaps(*project_);

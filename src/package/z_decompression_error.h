@@ -1,14 +1,16 @@
-// EZDecompressionError: compressed data that cannot be inflated, or an
-// operation a decompressor cannot do ("Invalid ZStream operation!").
+// EZDecompressionError: compressed data that cannot be inflated, inflates past
+// its ceiling, or an operation a decompressor cannot do ("Invalid ZStream
+// operation!"). It is a stream error: whoever reads a stored file handles a
+// damaged one as it handles any other read failure.
 #pragma once
 
-#include <stdexcept>
+#include "foundation/stream.h"
 
 namespace zol {
 
-class EZDecompressionError : public std::runtime_error {
+class EZDecompressionError : public EStreamError {
  public:
-  using std::runtime_error::runtime_error;
+  using EStreamError::EStreamError;
 };
 
 // zlib's message for a result code.

@@ -1,9 +1,6 @@
 #include "package/z_decompression_stream.h"
 
-#include <zlib.h>
-
 #include <algorithm>
-#include <cstring>
 
 #include "package/z_decompression_error.h"
 
@@ -15,68 +12,51 @@ constexpr size_t kSkipPiece = 8192;
 constexpr const char* kInvalidOperation = "Invalid ZStream operation!";
 }  // namespace
 
-void RaiseZlibError(int code) { throw EZDecompressionError(zError(code)); }
+TZDecompressionStream::TZDecompressionStream(TRef<TStream> source, int64_t ceiling)
+    : TZDecompressionStream(std::move(source), TDeflateFormat::Zlib, ceiling) {}
 
-struct TZDecompressionStream::ZState {
-  z_stream stream{};
-  bool initialised = false;
-  ~ZState() {
-    if (initialised) inflateEnd(&stream);
-  }
-};
-
-TZDecompressionStream::TZDecompressionStream(TRef<TStream> source)
-    : TZDecompressionStream(std::move(source), 15) {}
-
-TZDecompressionStream::TZDecompressionStream(TRef<TStream> source, int windowBits)
+TZDecompressionStream::TZDecompressionStream(TRef<TStream> source, TDeflateFormat format, int64_t ceiling)
     : source_(std::move(source)),
       resumePosition_(source_->GetPosition()),
       startPosition_(resumePosition_),
-      z_(std::make_unique<ZState>()),
-      input_(kInputBlock) {
-  int rc = inflateInit2(&z_->stream, windowBits);
-  if (rc != Z_OK) RaiseZlibError(rc);
-  z_->initialised = true;
-}
-
-TZDecompressionStream::~TZDecompressionStream() = default;
-
-int64_t TZDecompressionStream::GetPosition() { return int64_t(z_->stream.total_out); }
+      inflater_(format, ceiling),
+      input_(kInputBlock) {}
 
 size_t TZDecompressionStream::Read(void* buffer, size_t count) {
-  z_stream& zs = z_->stream;
-  zs.next_out = static_cast<Bytef*>(buffer);
-  zs.avail_out = uInt(std::min<size_t>(count, 0x7FFFFFFF));
-  const size_t asked = zs.avail_out;
+  auto* out = static_cast<unsigned char*>(buffer);
   if (source_->GetPosition() != resumePosition_) source_->SetPosition(resumePosition_);
-
-  int rc = Z_OK;
-  while (zs.avail_out > 0 && rc != Z_STREAM_END) {
-    if (zs.avail_in == 0) {
-      size_t got = source_->Read(input_.data(), input_.size());
-      if (got == 0) break;  // the data ends early: give what was produced
-      zs.next_in = input_.data();
-      zs.avail_in = uInt(got);
-      resumePosition_ = source_->GetPosition();
-      if (progress_) progress_();
+  size_t done = 0;
+  bool sourceEnded = false;
+  while (done < count && inflater_.State() == TBoundedInflater::TState::Running) {
+    if (inflater_.InputLeft() == 0) {
+      const size_t got = source_->Read(input_.data(), input_.size());
+      sourceEnded = got == 0;
+      if (got > 0) {
+        inflater_.Feed(input_.data(), got);
+        resumePosition_ = source_->GetPosition();
+        if (progress_) progress_();
+      }
     }
-    rc = inflate(&zs, Z_NO_FLUSH);
-    if (rc == Z_NEED_DICT) RaiseZlibError(Z_DATA_ERROR);
-    if (rc < 0 && rc != Z_BUF_ERROR) RaiseZlibError(rc);
+    // Without new input zlib may still hold output it had no room for.
+    const size_t produced = inflater_.Inflate(out + done, count - done);
+    done += produced;
+    if (sourceEnded && produced == 0) break;  // the data ends early: give what was produced
   }
-  if (rc == Z_STREAM_END && zs.avail_in > 0) {
+  inflater_.RaiseIfFailed();
+  if (inflater_.State() == TBoundedInflater::TState::Ended && inflater_.InputLeft() > 0) {
     // Bytes after the end of the deflate data are not ours.
     resumePosition_ = source_->GetPosition();
-    zs.avail_in = 0;
+    inflater_.Feed(nullptr, 0);
   }
-  return asked - zs.avail_out;
+  return done;
 }
 
-size_t TZDecompressionStream::Write(const void*, size_t) { throw EZDecompressionError(kInvalidOperation); }
+size_t TZDecompressionStream::Write(const void*, size_t) {
+  throw EZDecompressionError(kInvalidOperation);
+}
 
 void TZDecompressionStream::Restart() {
-  inflateReset(&z_->stream);
-  z_->stream.avail_in = 0;
+  inflater_.Reset();
   source_->SetPosition(0);
   resumePosition_ = startPosition_;
 }

@@ -1,12 +1,15 @@
 #include "package/zol_unpack.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "foundation/file_stream.h"
 #include "foundation/ini_value.h"
-#include "foundation/memory_stream.h"
+#include "package/bounded_inflater.h"
+#include "package/compressed_file_stream.h"
 #include "package/crypt_stream.h"
-#include "package/inflate_stream.h"
+#include "package/inflate_limits.h"
 #include "package/package_names.h"
 #include "package/partial_stream.h"
 
@@ -31,10 +34,33 @@ bool MarkerAt(TStream& stream, int64_t position) {
   return stream.Read(bytes, 4) == 4 && std::memcmp(bytes, kPackageMarker, 4) == 0;
 }
 
+// The directory's text inflated from WINDOW into TEXT, stopping at the
+// directory ceiling (false then). Data cut short gives what it holds; broken
+// data raises its inflate error.
+bool InflateDirectory(TStream& window, std::string& text) {
+  TBoundedInflater inflater(TDeflateFormat::Raw, kMaxDirectoryBytes);
+  std::vector<char> input(65536), block(65536);
+  text.clear();
+  while (inflater.State() == TBoundedInflater::TState::Running) {
+    bool windowEnded = false;
+    if (inflater.InputLeft() == 0) {
+      const size_t got = window.Read(input.data(), input.size());
+      windowEnded = got == 0;
+      if (got > 0) inflater.Feed(input.data(), got);
+    }
+    // Without new input zlib may still hold output it had no room for.
+    const size_t produced = inflater.Inflate(block.data(), block.size());
+    text.append(block.data(), produced);
+    if (windowEnded && produced == 0) break;
+  }
+  if (inflater.State() == TBoundedInflater::TState::PastCeiling) return false;
+  inflater.RaiseIfFailed();
+  return true;
+}
+
 }  // namespace
 
-TZolUnpack::TZolUnpack(const std::string& path)
-    : directory_(std::make_unique<TPackageDirectory>(std::string_view())), path_(path) {
+TZolUnpack::TZolUnpack(const std::string& path) : directory_(TPackageDirectory::Read({})), path_(path) {
   Open();
 }
 
@@ -64,12 +90,20 @@ void TZolUnpack::Open() {
   if (relativeStart < 0 || relativeStart > end_ - 12 - base_) throw EStreamError("Insufficient Source Size");
   const int64_t directoryStart = base_ + relativeStart;
   const int64_t directoryLength = end_ - 12 - directoryStart;
-  TRef<TStream> text = OpenStoredWindow(OpenHostHandle(), int32_t(TStorageMethod::Compressed),
-                                        directoryLength, directoryStart);
-  // Like any project text, a directory this long is refused unread.
-  auto* memory = static_cast<TMemoryStream*>(text.get());
-  directory_ = std::make_unique<TPackageDirectory>(
-      memory->GetSize() < TIniFile::kMaxTextSize ? memory->View() : std::string_view());
+  TRef<TStream> host = OpenHostHandle();
+  if (!host) throw EStreamError("Cannot open file \"" + path_ + "\"");
+  auto window = MakeRef<TPartialStream>(std::move(host), directoryLength, directoryStart);
+  // A directory that inflates to the project-text limit, or that holds more
+  // than a directory can, is damaged; it is refused as soon as that shows.
+  std::string text;
+  std::unique_ptr<TPackageDirectory> directory;
+  if (InflateDirectory(*window, text)) directory = TPackageDirectory::Read(std::move(text));
+  if (!directory) {
+    error_ = "Slide-show File Damaged";
+    Close();
+    return;
+  }
+  directory_ = std::move(directory);
 
   const std::optional<std::string> stored = directory_->Value(kProtection, "strucpos");
   if (stored && *stored != std::to_string(directoryStart)) {
@@ -118,12 +152,13 @@ TRef<TStream> TZolUnpack::OpenHostHandle() const {
   }
 }
 
-TRef<TStream> TZolUnpack::OpenStoredWindow(TRef<TStream> host, int32_t method, int64_t length, int64_t start) {
+TRef<TStream> TZolUnpack::OpenStoredWindow(TRef<TStream> host, int32_t method, int64_t length,
+                                           int64_t start) {
   if (!host) return nullptr;
   auto window = MakeRef<TPartialStream>(std::move(host), length, start);
   switch (TStorageMethod(method)) {
     case TStorageMethod::Compressed:
-      return InflateWhole(std::move(window));
+      return MakeRef<TCompressedFileStream>(std::move(window));
     case TStorageMethod::Ciphered:
       return MakeRef<TCryptStream>(std::move(window), kPackageCipherKey);
     default:

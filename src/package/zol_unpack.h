@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "foundation/ini_file.h"
-#include "package/package_directory.h"
 #include "foundation/ref.h"
 #include "foundation/stream.h"
+#include "package/package_directory.h"
 
 namespace zol {
 
@@ -35,7 +35,9 @@ class TZolUnpack : public TRefObject {
  public:
   // Opens PATH; the package is closed afterwards when PATH holds none or it
   // failed its checks (Error() then says why, or is empty for "no package").
-  // A trailer or directory that cannot be read raises the stream's error.
+  // A directory that inflates to the project-text limit or holds more lines
+  // than kMaxDirectoryLines is "Slide-show File Damaged". A trailer or
+  // directory that cannot be read raises the stream's or inflate error.
   explicit TZolUnpack(const std::string& path);
 
   bool IsOpen() const { return bool(stream_); }
@@ -53,7 +55,9 @@ class TZolUnpack : public TRefObject {
   // A new read handle on the host file, or nothing.
   TRef<TStream> OpenHostHandle() const;
   // The stored bytes at START (LENGTH long) over HOST as METHOD says: a window,
-  // a cipher over a window, or for compressed data the inflated bytes in memory.
+  // a cipher over a window, or for compressed data a TCompressedFileStream
+  // that inflates the window as it is read. Nothing without HOST; a window
+  // past the end of HOST raises "Insufficient Source Size".
   static TRef<TStream> OpenStoredWindow(TRef<TStream> host, int32_t method, int64_t length, int64_t start);
 
  protected:

@@ -1,5 +1,10 @@
-// Fuzzes opening a show package and reading every stored file: any bytes must
-// open, or fail with a stream or inflate error, without crashing or hanging.
+// Fuzzes opening a show package and reading every stored file the way the
+// player does: through the file accessor, pictures through the image cache
+// and the picture loaders. Any bytes must open, or fail with the package's
+// own error, without crashing, hanging or growing past the memory limit
+// (run with -rss_limit_mb=512, see package.options). Damaged stored files
+// must come back as unreadable streams and load-error pictures, never as an
+// exception out of the accessor.
 #include <unistd.h>
 
 #include <cstddef>
@@ -7,8 +12,10 @@
 #include <string>
 
 #include "foundation/file_stream.h"
+#include "image/image_loaders.h"
+#include "package/file_accessor.h"
+#include "package/package_names.h"
 #include "package/packed_file_source.h"
-#include "package/z_decompression_error.h"
 #include "package/zol_unpack.h"
 
 namespace {
@@ -20,17 +27,25 @@ const std::string& ScratchPath() {
   return path;
 }
 
-void ReadEverything(zol::TZolUnpack& package) {
-  auto source = zol::MakeRef<zol::TPackedFileSource>(zol::TRef<zol::TZolUnpack>(&package));
-  const zol::TIniFile& directory = package.Directory();
+void ReadEverything(zol::TRef<zol::TZolUnpack> package) {
+  auto accessor = zol::MakeRef<zol::TFileAccessor>(zol::MakeRef<zol::TPackedFileSource>(package));
+  const zol::TIniFile& directory = package->Directory();
   char buffer[4096];
   for (int i = 0; i < directory.SectionCount(); ++i) {
+    const std::string name = zol::UnescapePackageName(directory.SectionAt(i)->Name());
+    // Neither may raise, whatever the file holds.
+    accessor->LoadImage(name);
+    zol::TRef<zol::TStream> stream = accessor->OpenStream(name);
+    if (!stream) continue;
     try {
-      if (auto stream = source->Open(directory.SectionAt(i)->Name()))
-        while (stream->Read(buffer, sizeof buffer) > 0) {
-        }
+      stream->GetSize();
+      while (stream->Read(buffer, sizeof buffer) > 0) {
+      }
+      // Back to the start and again, as loaders that look at a head do.
+      stream->SetPosition(0);
+      stream->Read(buffer, sizeof buffer);
     } catch (const zol::EStreamError&) {
-    } catch (const zol::EZDecompressionError&) {
+      // That file's read error (decompression errors are stream errors).
     }
   }
 }
@@ -38,15 +53,16 @@ void ReadEverything(zol::TZolUnpack& package) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  zol::InstallImageLoaders();
   {
     auto out = zol::MakeRef<zol::TFileStream>(ScratchPath(), zol::TFileStream::Mode::Create);
     out->WriteBuffer(data, size);
   }
   try {
     auto package = zol::MakeRef<zol::TZolUnpack>(ScratchPath());
-    if (package->IsOpen()) ReadEverything(*package);
+    if (package->IsOpen()) ReadEverything(package);
   } catch (const zol::EStreamError&) {
-  } catch (const zol::EZDecompressionError&) {
+    // The package's own trailer or directory error.
   }
   return 0;
 }

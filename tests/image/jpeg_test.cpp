@@ -15,6 +15,7 @@
 #include "image/picture_fixtures.h"
 #include "image/picture_limits.h"
 #include "render/color.h"
+#include "support/captured_log.h"
 
 namespace zol {
 namespace {
@@ -224,10 +225,21 @@ TEST(JpegLimits, ProgressiveFilesWithTooManyScansAreRefused) {
   EXPECT_FALSE(test::OpenPicture(withScans(5000), "x.jpg"));
 }
 
-TEST(JpegLimits, EmbeddedProfilesPastTheLimitAreRefused) {
+TEST(JpegLimits, EmbeddedProfilesPastTheLimitAreDroppedNotThePicture) {
   auto picture = test::GradientPicture(16, 16);
   std::string big(kMaxMetadataBytes + 1, 'p');
-  EXPECT_FALSE(test::OpenPicture(test::EncodeJpegFixture(*picture, {.icc = big}), "x.jpg"));
+  {
+    test::CapturedLog log;
+    TRef<TBitmapStore> unmanaged =
+        test::OpenPicture(test::EncodeJpegFixture(*picture, {.icc = big}), "big.jpg");
+    ASSERT_TRUE(unmanaged) << "the picture stays";
+    EXPECT_FALSE(unmanaged->Profile()) << "its profile goes: the picture shows unmanaged";
+    TRef<TPixelImage> pixels = unmanaged->GetBitmap(0);
+    ASSERT_TRUE(pixels);
+    EXPECT_LE(test::MaxChannelDifference(*pixels, *picture), 8);
+    EXPECT_NE(log.Text().find("Jpeg colour profile too large, shown without it: big.jpg"), std::string::npos)
+        << log.Text();
+  }
   std::string fits(200000, 'p');  // four chunks, not a valid profile: ignored by the transform
   TRef<TBitmapStore> store = test::OpenPicture(test::EncodeJpegFixture(*picture, {.icc = fits}), "x.jpg");
   ASSERT_TRUE(store);

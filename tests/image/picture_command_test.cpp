@@ -8,6 +8,7 @@
 #include "image/memory_bitmap_store.h"
 #include "image/picture_fixtures.h"
 #include "image/show_fixture.h"
+#include "package/image_cache.h"
 #include "package/image_decoding.h"
 #include "render/color.h"
 #include "shell/picture_command.h"
@@ -115,6 +116,69 @@ TEST_F(PictureCommandTest, AShowThatCannotBeOpenedExitsWithItsMessage) {
   auto usage = Viewer(ShellQuote(show_) + " -picture red.png");
   EXPECT_EQ(usage.exitCode, 1);
   EXPECT_NE(usage.err.find("usage"), std::string::npos);
+}
+
+// Stored files that are damaged in the package itself: compressed data that
+// does not inflate, bytes past the end of the package.
+class DamagedStoredPictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string jpeg = test::EncodeJpegFixture(*test::GradientPicture(32, 20));
+    std::string corrupt = DeflateRaw(jpeg);
+    corrupt[0] = char(0xFF);  // an invalid block type
+    show_ = test::TShowFixture::WriteEntries(dir_, {{"Project.zol", test::TShowFixture::Project("")},
+                                                    {"good.jpg", DeflateRaw(jpeg), 1},
+                                                    {"corrupt.jpg", corrupt, 1},
+                                                    {"beyond.jpg", jpeg, 0, 1 << 20},
+                                                    {"beyond-ciphered.jpg", jpeg, 2, 1 << 20}});
+  }
+
+  test::TempDir dir_;
+  std::string show_;
+};
+
+TEST_F(DamagedStoredPictureTest, EveryDamagedPictureIsALoadErrorInTheRunningPlayer) {
+  for (const char* name : {"corrupt.jpg", "beyond.jpg", "beyond-ciphered.jpg"}) {
+    SCOPED_TRACE(name);
+    const std::string out = dir_ / "out.png";
+    std::filesystem::remove(out);
+    auto run = Viewer(ShellQuote(show_) + " -picture " + ShellQuote(name) + " -o " + ShellQuote(out));
+    ASSERT_EQ(run.exitCode, 0) << "ended by a signal or an error: " << run.err;
+    TRef<TBitmapStore> store = test::OpenPicture(test::ReadFile(out), "out.png");
+    ASSERT_TRUE(store);
+    TRef<TPixelImage> picture = store->GetBitmap(0);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->GetPixel(0, 0), 0xFF646464u) << "the placeholder's ground";
+  }
+}
+
+TEST_F(DamagedStoredPictureTest, EveryDamagedPictureGivesTheLoadErrorPlaceholder) {
+  SetPlaceholderPainter([](std::string_view, bool loadFailed, bool) -> TRef<TImageStore> {
+    return MakeRef<TMemoryBitmapStore>("placeholder",
+                                       test::SolidPicture(20, 10, loadFailed ? 0xFF800000 : 0xFF008000));
+  });
+  std::string error;
+  TRef<TZolShowLocator> locator = OpenPackedShow(show_, error);
+  ASSERT_TRUE(locator) << error;
+  const int handles = TImageCache::Process().LiveHandles();
+  const std::pair<const char*, uint32_t> cases[] = {{"corrupt.jpg", 0xFF800000},
+                                                    {"beyond.jpg", 0xFF800000},
+                                                    {"beyond-ciphered.jpg", 0xFF800000},
+                                                    {"absent.jpg", 0xFF008000}};
+  for (const auto& [name, colour] : cases) {
+    SCOPED_TRACE(name);
+    TRef<TPixelImage> picture = RenderStoredPicture(locator->Accessor(), name, 0);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width(), 20);
+    EXPECT_EQ(picture->GetPixel(5, 5), colour);
+  }
+  // The loaders took no cache references with them.
+  EXPECT_EQ(TImageCache::Process().LiveHandles(), handles);
+  // The package is still fine for the pictures that are.
+  TRef<TPixelImage> good = RenderStoredPicture(locator->Accessor(), "good.jpg", 0);
+  ASSERT_TRUE(good);
+  EXPECT_EQ(good->Width(), 32);
+  SetPlaceholderPainter(nullptr);
 }
 
 TEST_F(PictureCommandTest, MissingAndBrokenPicturesGiveThePlaceholder) {

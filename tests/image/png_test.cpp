@@ -101,6 +101,40 @@ TEST(PngLimits, TextThatInflatesPastTheLimitIsRefused) {
       test::EncodePngFixture(*picture, PNG_COLOR_TYPE_RGB, 8, false, {{"Comment", modest}}), "ok.png"));
 }
 
+// PNG with CHUNK (type and data) put in right after the header chunk.
+std::string WithChunkAfterHeader(const std::string& png, const std::string& type, const std::string& data) {
+  std::string chunk;
+  const uint32_t length = uint32_t(data.size());
+  for (int i = 0; i < 4; ++i) chunk += char(length >> (24 - 8 * i));
+  chunk += type + data;
+  const uint32_t crc =
+      uint32_t(crc32(0, reinterpret_cast<const Bytef*>(chunk.data() + 4), uInt(chunk.size() - 4)));
+  for (int i = 0; i < 4; ++i) chunk += char(crc >> (24 - 8 * i));
+  return png.substr(0, 33) + chunk + png.substr(33);  // signature (8) and IHDR (25)
+}
+
+TEST(PngLimits, ColourProfilesOfAnySizeLeaveThePictureShownUnmanaged) {
+  auto picture = test::GradientPicture(12, 9);
+  const std::string png = test::EncodePngFixture(*picture, PNG_COLOR_TYPE_RGB, 8);
+  // A profile that inflates past the limit, one stored past it, and a damaged one.
+  const std::string inflating = "bomb\0\0" + test::ZlibCompress(std::string(kMaxMetadataBytes + 1000, 'p'));
+  std::string stored = "big\0\0" + test::ZlibCompress(std::string(16, 'q'));
+  stored += std::string(kMaxMetadataBytes + 10 - stored.size(), 'x');
+  const std::pair<const char*, std::string> cases[] = {
+      {"inflating", inflating}, {"stored", stored}, {"damaged", std::string("bad\0\0\xFF\xFF", 7)}};
+  for (const auto& [label, data] : cases) {
+    SCOPED_TRACE(label);
+    const std::string file = WithChunkAfterHeader(png, "iCCP", data);
+    EXPECT_TRUE(PngMetadataWithinLimits({reinterpret_cast<const uint8_t*>(file.data()), file.size()}));
+    TRef<TBitmapStore> store = test::OpenPicture(file, "profiled.png");
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->Profile());
+    TRef<TPixelImage> pixels = store->GetBitmap(0);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(test::MaxChannelDifference(*pixels, *picture), 0);
+  }
+}
+
 TEST(PngLimits, PicturesBeyondThePixelLimitAreRefused) {
   std::string png = test::EncodePngFixture(*test::GradientPicture(8, 8), PNG_COLOR_TYPE_RGB, 8);
   // Rewrite the header's sides (bytes 16-23) and its checksum.

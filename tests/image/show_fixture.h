@@ -35,6 +35,32 @@ struct TShowFixture {
     writer.Write(*out, 0);
     return path;
   }
+
+  // One stored file as the package holds it: BYTES already in METHOD's form
+  // (0 as is, 1 raw deflate, 2 ciphered or anything else), and the size the
+  // directory claims for it (-1: the real one).
+  struct TEntry {
+    std::string name;
+    std::string bytes;
+    int method = 0;
+    int64_t claimedSize = -1;
+  };
+
+  // Writes a package of ENTRIES by hand, whatever they hold, into DIR.
+  static std::string WriteEntries(const TempDir& dir, const std::vector<TEntry>& entries) {
+    std::string bytes, listing;
+    for (const TEntry& entry : entries) {
+      const int64_t size = entry.claimedSize >= 0 ? entry.claimedSize : int64_t(entry.bytes.size());
+      listing += "[" + entry.name + "]\r\n_ps=" + std::to_string(bytes.size()) +
+                 "\r\n_sz=" + std::to_string(size) + "\r\n_pm=" + std::to_string(entry.method) + "\r\n";
+      bytes += entry.bytes;
+    }
+    const int64_t start = int64_t(bytes.size());
+    bytes += DeflateRaw(listing);
+    for (int i = 0; i < 8; ++i) bytes += char(uint64_t(start) >> (8 * i));
+    bytes += ".dne";
+    return dir.Write("entries.zolshow", bytes);
+  }
 };
 
 }  // namespace zol::test

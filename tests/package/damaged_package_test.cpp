@@ -46,21 +46,24 @@ std::string Outcome(const test::TempDir& dir, const std::string& bytes) {
           }
         }
       } catch (const EStreamError&) {
-      } catch (const EZDecompressionError&) {
-        // A damaged stored file fails on its own; the package stays usable.
+        // A damaged stored file fails on its own (a decompression error is
+        // a stream error too); the package stays usable.
       }
     }
     return "open";
-  } catch (const EStreamError& e) {
-    return std::string("stream error: ") + e.what();
   } catch (const EZDecompressionError& e) {
     return std::string("inflate error: ") + e.what();
+  } catch (const EStreamError& e) {
+    return std::string("stream error: ") + e.what();
   }
 }
 
 bool Acceptable(const std::string& outcome) {
   static const std::set<std::string> allowed = {
-      "open", "closed: ", "closed: Slide-show File Modified", "closed: Slide-show File Damaged",
+      "open",
+      "closed: ",
+      "closed: Slide-show File Modified",
+      "closed: Slide-show File Damaged",
   };
   return allowed.count(outcome) || outcome.rfind("stream error: ", 0) == 0 ||
          outcome.rfind("inflate error: ", 0) == 0;
@@ -86,7 +89,8 @@ TEST(DamagedPackage, EveryBitFlipInTrailerAndDirectoryOpensOrFailsCleanly) {
     ASSERT_TRUE(unpack->IsOpen());
     int64_t directoryStart = 0;
     for (int i = 7; i >= 0; --i)
-      directoryStart = (directoryStart << 8) | uint8_t(package[package.size() - (host.empty() ? 12 : 20) + i]);
+      directoryStart =
+          (directoryStart << 8) | uint8_t(package[package.size() - (host.empty() ? 12 : 20) + i]);
     directoryStart += unpack->Base();
     std::set<std::string> seen;
     for (size_t at = size_t(directoryStart); at < package.size(); ++at) {

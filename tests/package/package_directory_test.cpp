@@ -40,11 +40,22 @@ TEST(PackageDirectory, QuickLookUpsAnswerLikeTheFullTree) {
       "",
   };
   const std::pair<const char*, const char*> queries[] = {
-      {"$protection$", "strucpos"}, {"a.jpg", "_ps"}, {"A.jpg", "_sz"}, {"b", "x"}, {"s", "_ps"},
-      {"S", "_sz"}, {"s", "objectx"}, {"t", "_ps"}, {"", "_ps"}, {"missing", "_ps"}, {"s", "[broken"},
+      {"$protection$", "strucpos"},
+      {"a.jpg", "_ps"},
+      {"A.jpg", "_sz"},
+      {"b", "x"},
+      {"s", "_ps"},
+      {"S", "_sz"},
+      {"s", "objectx"},
+      {"t", "_ps"},
+      {"", "_ps"},
+      {"missing", "_ps"},
+      {"s", "[broken"},
   };
   for (const std::string& text : texts) {
-    TPackageDirectory directory(text);
+    std::unique_ptr<TPackageDirectory> read = TPackageDirectory::Read(text);
+    ASSERT_TRUE(read);
+    const TPackageDirectory& directory = *read;
     auto tree = MakeRef<TIniFile>();
     auto bytes = MakeRef<TMemoryStream>(text);
     tree->Load(*bytes);
@@ -58,11 +69,12 @@ TEST(PackageDirectory, QuickLookUpsAnswerLikeTheFullTree) {
 }
 
 TEST(PackageDirectory, TreeIsBuiltForWholeDirectoryWalks) {
-  TPackageDirectory directory("[a]\r\n_ps=1\r\n[b]\r\n_ps=2\r\n");
-  const TIniFile& tree = directory.Tree();
+  std::unique_ptr<TPackageDirectory> directory = TPackageDirectory::Read("[a]\r\n_ps=1\r\n[b]\r\n_ps=2\r\n");
+  ASSERT_TRUE(directory);
+  const TIniFile& tree = directory->Tree();
   ASSERT_EQ(tree.SectionCount(), 2);
   EXPECT_EQ(tree.SectionAt(1)->Name(), "b");
-  EXPECT_EQ(&directory.Tree(), &tree) << "built once";
+  EXPECT_EQ(&directory->Tree(), &tree) << "built once";
 }
 
 }  // namespace

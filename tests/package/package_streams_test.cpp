@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/memory_stream.h"
+#include "package/compressed_file_stream.h"
 #include "package/crypt_stream.h"
 #include "package/inflate_stream.h"
 #include "package/inflator.h"
@@ -192,7 +193,7 @@ TEST(InflateStream, InflatesRawDeflateAndRestartsFromZero) {
 TEST(InflateStream, CutShortGivesWhatWasProducedAndCorruptDataRaises) {
   const std::string plain = Pattern(100000);
   const std::string packed = Deflate(plain, -15);
-  auto cut = InflateWhole(MakeRef<TMemoryStream>(packed.substr(0, packed.size() / 2)));
+  auto cut = MakeRef<TCompressedFileStream>(MakeRef<TMemoryStream>(packed.substr(0, packed.size() / 2)));
   EXPECT_GT(cut->GetSize(), 0);
   EXPECT_LT(cut->GetSize(), int64_t(plain.size()));
   std::string produced(size_t(cut->GetSize()), '\0');
@@ -202,7 +203,7 @@ TEST(InflateStream, CutShortGivesWhatWasProducedAndCorruptDataRaises) {
   std::string corrupt = packed;
   corrupt[0] = char(0xFF);  // an invalid block type
   try {
-    InflateWhole(MakeRef<TMemoryStream>(corrupt));
+    MakeRef<TCompressedFileStream>(MakeRef<TMemoryStream>(corrupt))->GetSize();
     FAIL() << "corrupt data inflated";
   } catch (const EZDecompressionError& e) {
     EXPECT_STREQ(e.what(), "data error");
@@ -234,8 +235,10 @@ TEST(Inflator, InflatesAWholeStreamThroughCallbacks) {
 }
 
 TEST(LoadYield, ModesContinueOrStop) {
-  for (auto [mode, goOn] : {std::pair{TLoadYieldMode::Off, true}, {TLoadYieldMode::Polite, true},
-                            {TLoadYieldMode::Playing, true}, {TLoadYieldMode::Stop, false}}) {
+  for (auto [mode, goOn] : {std::pair{TLoadYieldMode::Off, true},
+                            {TLoadYieldMode::Polite, true},
+                            {TLoadYieldMode::Playing, true},
+                            {TLoadYieldMode::Stop, false}}) {
     SetLoadYieldMode(mode);
     EXPECT_EQ(LoadYield(), goOn);
   }

@@ -49,12 +49,26 @@ int Extract(const std::vector<std::string>& args) {
         continue;
       }
       fs::path file = target / *relative;
-      fs::create_directories(file.parent_path());
-      auto in = TZolUnpack::OpenStoredWindow(package->OpenHostHandle(), e.entry.method, e.entry.size,
-                                             e.entry.position);
-      auto out = MakeRef<TFileStream>(file.string(), TFileStream::Mode::Create);
-      char buffer[65536];
-      while (size_t n = in->Read(buffer, sizeof buffer)) out->WriteBuffer(buffer, n);
+      // A damaged file is reported and left out; the others still come out.
+      try {
+        auto in = TZolUnpack::OpenStoredWindow(package->OpenHostHandle(), e.entry.method, e.entry.size,
+                                               e.entry.position);
+        if (!in) throw EStreamError("Cannot open file \"" + args[0] + "\"");
+        fs::create_directories(file.parent_path());
+        auto out = MakeRef<TFileStream>(file.string(), TFileStream::Mode::Create);
+        char buffer[65536];
+        try {
+          while (size_t n = in->Read(buffer, sizeof buffer)) out->WriteBuffer(buffer, n);
+        } catch (...) {
+          out.reset();
+          std::error_code ignored;
+          fs::remove(file, ignored);  // no half file
+          throw;
+        }
+      } catch (const std::exception& error) {
+        Fail("damaged \"" + e.name + "\": " + error.what());
+        ++failures;
+      }
     }
     return failures == 0 ? 0 : 1;
   } catch (const std::exception& e) {
