@@ -18,6 +18,7 @@
 #include "reference_rasterizer.h"
 #include "text/font_matcher.h"
 #include "text/freetype_face.h"
+#include "text/path_flattener.h"
 #include "text/raster_helper.h"
 #include "text/scanline_rasterizer.h"
 
@@ -249,6 +250,31 @@ TEST(RasterizerEquivalence, WideAndTallBitmaps) {
     pair.AddOutline(tall);
     ASSERT_TRUE(pair.Agree(kRules[shape % 2])) << "tall shape " << shape;
   }
+}
+
+TEST(RasterizerEquivalence, CurvesSplitIntoAsManyPiecesAsBefore) {
+  // Around every count's threshold (tolerance x n^2, where the square root
+  // crosses a whole number), and the values that need care.
+  std::vector<double> bends = {0,
+                               -1,
+                               1e-300,
+                               TPathFlattener::kTolerance,
+                               1e300,
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::denorm_min()};
+  for (int n = 1; n <= TPathFlattener::kMaxPieces + 2; ++n) {
+    const double threshold = TPathFlattener::kTolerance * n * n;
+    for (double d : {threshold, std::nextafter(threshold, 0.0), std::nextafter(threshold, 1e300)}) {
+      bends.push_back(d);
+      bends.push_back(std::nextafter(d, 0.0));
+      bends.push_back(std::nextafter(d, 1e300));
+    }
+  }
+  std::mt19937 random(5);
+  for (int i = 0; i < 20000; ++i) bends.push_back(std::exp(Uniform(random, -12, 12)));
+  for (double bend : bends) EXPECT_EQ(TPathFlattener::PiecesFor(bend), test::ReferencePieces(bend)) << bend;
 }
 
 // Glyph outlines of a real font at PIXELS per em, placed at a fractional
