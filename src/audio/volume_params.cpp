@@ -77,8 +77,9 @@ void TVolumeParams::Advance(int64_t position) {
     return;
   }
   const TVolumeItem2& s = segments_[cursor_];
-  // Constant segments take their level exactly, so ramps never leave drift behind.
-  SetGain(s.constant ? s.target : gain_ + s.step);
+  // The level on the segment's line at POSITION: the same as adding one
+  // step per frame, without the drift a long sum collects.
+  SetGain(s.constant ? s.target : s.target - double(s.endByte - position) * s.step / 4.0);
 }
 
 }  // namespace zol
