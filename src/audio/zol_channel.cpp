@@ -1,0 +1,32 @@
+#include "audio/zol_channel.h"
+
+#include "audio/zol_music_player.h"
+#include "foundation/log.h"
+
+namespace zol {
+
+void TZolChannel::Start() {
+  if (!ready || playing) return;
+  playing = true;
+  player_->AddToStartList(this);
+}
+
+void TZolChannel::Stop() {
+  if (!playing) return;
+  playing = false;
+  if (player_->RemoveFromStartList(this)) return;
+  if (mixerChannel) mixerChannel->Stop(10);
+  LogText("+++++++++++++++++++ Channel " + name + " Stop Time " + std::to_string(LogTick()));
+  stopped = true;
+}
+
+void TZolChannel::Dispose() {
+  if (mixerChannel) {
+    if (playing && !stopped) mixerChannel->Stop(10);
+    mixerChannel.reset();
+    LogText("+++++++++++++++++++ Destroy Channel " + name + " Time " + std::to_string(LogTick()));
+  }
+  TRefObject::Dispose();
+}
+
+}  // namespace zol

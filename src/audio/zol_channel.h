@@ -1,0 +1,71 @@
+// TZolChannel: one file or description a play item needs in the scheduling
+// window: made by the item on the player thread, opened in the mixer by the
+// loader thread (travelling inside a TChannelContainer), started and stopped
+// by the player thread. Reference-counted.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "audio/channel_music.h"
+#include "foundation/ref.h"
+
+namespace zol {
+
+class TZolMusicPlayer;
+
+class TZolChannel : public TRefObject {
+ public:
+  TZolChannel(TZolMusicPlayer* player, int32_t itemId, std::string name, int32_t filePosition, double start,
+              double end)
+      : player_(player),
+        itemId(itemId),
+        name(std::move(name)),
+        filePosition(filePosition),
+        start(start),
+        end(end) {}
+
+  // Joins the player's start list (when ready and not playing).
+  void Start();
+  void Stop();
+  // The owning item is gone: the loader skips it, the player ignores it.
+  void Cancel() { itemId = -1; }
+
+  TZolMusicPlayer* player_;
+  TRef<TChannelMusic> mixerChannel;  // set by the loader
+  bool stopped = false;
+  std::atomic<int32_t> itemId;
+  bool ready = false;
+  bool playing = false;
+  const std::string name;
+  const int32_t filePosition;  // ms
+  double start;                // in the owning item's time
+  double end;
+
+ protected:
+  void Dispose() override;
+};
+
+// TChannelContainer: one reference to a channel while it travels in an event.
+class TChannelContainer : public TRefObject {
+ public:
+  explicit TChannelContainer(TRef<TZolChannel> channel) : channel(std::move(channel)) {}
+  TRef<TZolChannel> channel;
+
+ protected:
+  void Dispose() override {
+    channel.reset();
+    TRefObject::Dispose();
+  }
+};
+
+// TTimeData: the payload of the set-time event.
+class TTimeData : public TRefObject {
+ public:
+  TTimeData(double time, double limit) : time(time), limit(limit) {}
+  const double time;
+  const double limit;
+};
+
+}  // namespace zol
