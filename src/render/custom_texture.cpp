@@ -132,21 +132,28 @@ void MakeNextMipLevel(const TPixelImage& upper, TPixelImage& lower) {
     return;
   }
   // Any other shape (a 1-pixel axis, 16-bit formats): average the source
-  // block each target pixel covers.
+  // block each target pixel covers, whole rows at a time in ARGB words.
+  const int uw = upper.Width();
+  std::vector<uint32_t> source(static_cast<size_t>(uw)), out(static_cast<size_t>(w));
+  std::vector<uint32_t> sums(size_t(w) * 4);
   for (int y = 0; y < h; ++y) {
     int y0 = y * upper.Height() / h, y1 = std::max(y0 + 1, (y + 1) * upper.Height() / h);
-    for (int x = 0; x < w; ++x) {
-      int x0 = x * upper.Width() / w, x1 = std::max(x0 + 1, (x + 1) * upper.Width() / w);
-      uint32_t sum[4] = {}, n = 0;
-      for (int sy = y0; sy < y1; ++sy)
-        for (int sx = x0; sx < x1; ++sx, ++n) {
-          uint32_t p = upper.GetPixel(sx, sy);
-          for (int k = 0; k < 4; ++k) sum[k] += (p >> (8 * k)) & 0xFF;
-        }
-      uint32_t p = 0;
-      for (int k = 0; k < 4; ++k) p |= (sum[k] / n) << (8 * k);
-      lower.SetPixel(x, y, p);
+    std::fill(sums.begin(), sums.end(), 0u);
+    for (int sy = y0; sy < y1; ++sy) {
+      upper.ReadRow(sy, 0, uw, source.data());
+      for (int x = 0; x < w; ++x) {
+        int x0 = x * uw / w, x1 = std::max(x0 + 1, (x + 1) * uw / w);
+        for (int sx = x0; sx < x1; ++sx)
+          for (int k = 0; k < 4; ++k) sums[size_t(x) * 4 + k] += (source[size_t(sx)] >> (8 * k)) & 0xFF;
+      }
     }
+    for (int x = 0; x < w; ++x) {
+      int x0 = x * uw / w, x1 = std::max(x0 + 1, (x + 1) * uw / w);
+      uint32_t n = uint32_t((x1 - x0) * (y1 - y0)), p = 0;
+      for (int k = 0; k < 4; ++k) p |= (sums[size_t(x) * 4 + k] / n) << (8 * k);
+      out[size_t(x)] = p;
+    }
+    lower.WriteRow(y, 0, w, out.data());
   }
 }
 

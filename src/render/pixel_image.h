@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/ref.h"
+#include "render/geometry.h"
 #include "render/pixel_format.h"
 
 namespace zol {
@@ -36,7 +37,13 @@ class TPixelImage : public TRefObject {
   uint32_t GetPixel(int x, int y) const;
   // Stores an ARGB word, converted to the format.
   void SetPixel(int x, int y, uint32_t argb);
+  // Row Y (COUNT pixels from column X) as ARGB words, and back: whole rows
+  // converted at once, for the paths that move pictures around.
+  void ReadRow(int y, int x, int count, uint32_t* argb) const;
+  void WriteRow(int y, int x, int count, const uint32_t* argb);
+  // Every pixel set to ARGB; FillRect only those of R (clipped to the image).
   void Fill(uint32_t argb);
+  void FillRect(const TRect& r, uint32_t argb);
 
   // Copies SOURCE into this image at (0, 0), as much as fits, converting pixels.
   void CopyFrom(const TPixelImage& source);

@@ -18,6 +18,7 @@ void TVertexBuffer::Reset() {
   if (list_) list_->SetOwnerNotice({});
   list_ = nullptr;
   capacity_ = 0;
+  cursor_ = 0;
   count_ = 0;
   for (auto& t : textures_) t = nullptr;
   textureCount_ = 0;
@@ -26,10 +27,11 @@ void TVertexBuffer::Reset() {
 bool TVertexBuffer::MakeList() {
   T3DRenderer* renderer = Screen() ? Screen()->UsableRenderer() : nullptr;
   if (!renderer) return false;
-  int capacity = std::max(capacity_, limit_);
+  int capacity = std::max(capacity_, kRingBatches * limit_);
   list_ = renderer->CreateVertexList(3 * capacity, TVertexFormat::Diffuse, texSets_);
   if (!list_) return false;
   capacity_ = capacity;
+  cursor_ = 0;
   list_->SetOwnerNotice(TOwnerNotice::To<&TVertexBuffer::Reset>(this));
   return true;
 }
@@ -42,7 +44,7 @@ void TVertexBuffer::Ensure(int capacity, int texSets) {
   // The batch never shrinks below its usual size, so a small request does
   // not make every 33rd triangle a draw call.
   limit_ = std::max({limit_, capacity, int(kBatchTriangles)});
-  capacity_ = limit_;
+  capacity_ = kRingBatches * limit_;
   texSets_ = std::max(texSets_, texSets);
   pending_.resize(size_t(limit_) * 3);
   MakeList();
@@ -130,8 +132,12 @@ void TVertexBuffer::Flush() {
     premultiplied = premultiplied || t->Premultiplied();
   }
   if (!renderer->IsUsable()) return;
-  if (!list->Upload(0, pending_.data(), 3 * count, 0)) return;
-  list->SetRange(0, count, TPrimitiveType::TriangleList);
+  // The next place in the ring; starting over at the front gives fresh storage.
+  if (cursor_ + count > capacity_) cursor_ = 0;
+  const int first = 3 * cursor_;
+  if (!list->Upload(first, pending_.data(), 3 * count, 0)) return;
+  list->SetRange(first, count, TPrimitiveType::TriangleList);
+  cursor_ += count;
   TDrawFlags flags;
   if (textureCount == 0)
     flags = TDrawFlags::ModulateColor | TDrawFlags::ModulateAlpha;

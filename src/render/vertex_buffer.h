@@ -1,7 +1,12 @@
 // TVertexBuffer: the screen's triangle batcher. Triangles drawn with the same
 // textures collect here and reach the renderer as one triangle list when the
 // textures change, the batch is full, or the screen flushes. The device list
-// is rebuilt after device loss. Owned by the screen; drawing thread.
+// holds several batches as a ring: each batch is written after the one
+// before, into storage the device is not drawing from, and only when the
+// ring is full does it start over at the front (with fresh storage), so a
+// frame of many small batches never waits for the device and uploads only
+// the vertices it draws. The device list is rebuilt after device loss.
+// Owned by the screen; drawing thread.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +25,8 @@ class TVertexBuffer : public TScreenResource {
  public:
   // Triangles one batch holds at least.
   static constexpr int kBatchTriangles = 1024;
+  // Batches the device list holds before the ring starts over.
+  static constexpr int kRingBatches = 4;
 
   explicit TVertexBuffer(T3DScreen& screen);
 
@@ -60,6 +67,7 @@ class TVertexBuffer : public TScreenResource {
 
   TRef<T3DVertexList> list_;
   int capacity_ = 0;  // triangles the device list holds
+  int cursor_ = 0;    // the triangle of the ring the next batch starts at
   int limit_ = kBatchTriangles;
   int texSets_ = 2;
   std::vector<TVertexRecord> pending_;  // 3 per triangle

@@ -335,6 +335,31 @@ TEST(PixelImage, FormatsConvertThroughARGB) {
     image.SetPixel(1, 1, c.in);
     EXPECT_EQ(image.GetPixel(1, 1), c.out) << int(c.format);
   }
+  // Whole rows convert as single pixels do, between every pair of formats.
+  const TPixelFormat formats[] = {TPixelFormat::kARGB32, TPixelFormat::kRGB32, TPixelFormat::kRGB565,
+                                  TPixelFormat::kXRGB1555, TPixelFormat::kGray8};
+  for (TPixelFormat from : formats) {
+    TPixelImage source(7, 3, from);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 7; ++x)
+        source.SetPixel(
+            x, y, PackColor(uint8_t(x * 37 + y), uint8_t(200 - x * 11), uint8_t(y * 80), uint8_t(x * 30)));
+    for (TPixelFormat to : formats) {
+      TPixelImage copy(7, 3, to), single(7, 3, to);
+      copy.CopyFrom(source);
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 7; ++x) {
+          single.SetPixel(x, y, source.GetPixel(x, y));
+          ASSERT_EQ(copy.GetPixel(x, y), single.GetPixel(x, y)) << int(from) << " to " << int(to);
+        }
+    }
+  }
+  // Filling a rectangle touches it alone and stays inside the image.
+  TPixelImage canvas(6, 4, TPixelFormat::kRGB565);
+  canvas.FillRect({4, 2, 10, 10}, PackColor(255, 0, 255, 255));
+  EXPECT_EQ(canvas.GetPixel(5, 3), PackColor(255, 0, 255, 255));
+  EXPECT_EQ(canvas.GetPixel(3, 3), PackColor(0, 0, 0, 255));
+  EXPECT_EQ(canvas.GetPixel(5, 1), PackColor(0, 0, 0, 255));
   // A bottom-up view: row 0 is the last in memory.
   uint8_t memory[2 * 4] = {1, 2, 3, 4, 5, 6, 7, 8};
   TPixelImage view(1, 2, TPixelFormat::kARGB32, memory + 4, -4);

@@ -5,6 +5,8 @@
 #include "platform/clock.h"
 #include "platform/window_capture.h"
 #include "render/color.h"
+#include "render/engine_3d.h"
+#include "render/gl/gl_engine.h"
 #include "render_output.h"
 
 namespace zol::test {
@@ -74,6 +76,30 @@ TEST_F(Present, RectanglePairsPlaceParts) {
   ASSERT_EQ(size_t(w) * size_t(h), shown.size());
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown[size_t(20 * w + 20)], PackColor(0, 255, 0, 255));
+}
+
+TEST_F(Present, OnlyWindowsArePacedAndTheyFollowTheVerticalSyncSetting) {
+  ASSERT_TRUE(renderer_->EndFrame());
+  for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(renderer_->Present(nullptr, 0, nullptr));
+  ASSERT_TRUE(renderer_->BeginFrame());
+  if (!output_->Window()) {
+    EXPECT_EQ(PacingSleptMs(*renderer_), 0) << "a headless output never waits for a display";
+    EXPECT_EQ(SwapIntervalOf(*renderer_), 0);
+    return;
+  }
+  EXPECT_GE(PacingSleptMs(*renderer_), 3) << "at least 1 ms before every present";
+  EXPECT_EQ(SwapIntervalOf(*renderer_), 1) << "the default interval waits for one vertical blank";
+  // Renderers made after the setting changes follow it.
+  TAdapterInfo info;
+  ASSERT_TRUE(Get3DEngine()->GetAdapterInfo(info, 0));
+  SetVerticalSync(TVerticalSync::Immediate);
+  TRef<T3DRenderer> immediate = Get3DEngine()->CreateRenderer(*output_->Device(), info);
+  SetVerticalSync(TVerticalSync::One);
+  TRef<T3DRenderer> one = Get3DEngine()->CreateRenderer(*output_->Device(), info);
+  SetVerticalSync(TVerticalSync::Default);
+  ASSERT_TRUE(immediate && one);
+  EXPECT_EQ(SwapIntervalOf(*immediate), 0);
+  EXPECT_EQ(SwapIntervalOf(*one), 1);
 }
 
 }  // namespace

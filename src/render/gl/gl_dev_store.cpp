@@ -31,6 +31,12 @@ thread_local TGLDevStore* tCurrent = nullptr;
 
 }  // namespace
 
+// Gives back, when a drawing thread ends, the context it kept: a context
+// left current on a finished thread could never be made current again.
+struct TGLThreadExit {
+  ~TGLThreadExit() { TGLDevStore::ThreadEnds(); }
+};
+
 TRef<TGLDevStore> TGLDevStore::Acquire(TDrawDevice& device, std::string& error) {
   TDeviceLockGuard lock(DeviceLock());
   if (auto* existing = device.FindListener<TGLDevStore>(); existing && existing->IsAlive())
@@ -69,10 +75,15 @@ bool TGLDevStore::InitContext(std::string& error) {
     return false;
   }
   if (!pipeline_.Init(error)) return false;
+  // Fixed for the context's life; everything else goes through the cache.
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_STENCIL_TEST);
+  // Targets are stored top row first, so GL sees the callers' screen
+  // orientation: a face counter-clockwise on screen is clockwise to GL.
+  glFrontFace(GL_CCW);
+  glCullFace(GL_BACK);
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
   if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
       epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
@@ -90,19 +101,38 @@ bool TGLDevStore::InitContext(std::string& error) {
 
 bool TGLDevStore::Bind() {
   if (!context_) return false;
-  if (tCurrent == this) return true;
-  auto me = std::this_thread::get_id();
-  if (boundThread_ != std::thread::id() && boundThread_ != me) return false;
-  if (!context_->MakeCurrent()) return false;
-  // Making this context current released the one the thread had before.
-  if (tCurrent && IsLive(tCurrent)) tCurrent->boundThread_ = std::thread::id();
-  tCurrent = this;
-  boundThread_ = me;
+  if (tCurrent != this) {
+    const auto me = std::this_thread::get_id();
+    if (boundThread_ != std::thread::id() && boundThread_ != me) {
+      if (keptBy_ == boundThread_) handOver_ = true;
+      return false;
+    }
+    if (!context_->MakeCurrent()) return false;
+    ++binds_;
+    // Making this context current released the one the thread had before.
+    if (tCurrent && IsLive(tCurrent)) tCurrent->boundThread_ = std::thread::id();
+    tCurrent = this;
+    boundThread_ = me;
+  }
+  // Names other threads freed meanwhile go now that the context is here.
+  if (!discarded_.empty() && !lost_) DeleteDiscarded();
   return true;
 }
 
-void TGLDevStore::SetFrameOpen(bool open) {
-  frameThread_ = open ? std::this_thread::get_id() : std::thread::id();
+bool TGLDevStore::BoundElsewhere() const {
+  return boundThread_ != std::thread::id() && boundThread_ != std::this_thread::get_id();
+}
+
+void TGLDevStore::KeepOnThisThread() {
+  static thread_local TGLThreadExit exitHook;
+  (void)&exitHook;
+  keptBy_ = std::this_thread::get_id();
+}
+
+void TGLDevStore::StopKeeping() {
+  if (keptBy_ != std::this_thread::get_id()) return;
+  keptBy_ = std::thread::id();
+  handOver_ = false;
 }
 
 void TGLDevStore::EndOuterCall() {
@@ -112,10 +142,46 @@ void TGLDevStore::EndOuterCall() {
     tCurrent = nullptr;
     return;
   }
-  if (store->frameThread_ == std::this_thread::get_id()) return;
+  const auto me = std::this_thread::get_id();
+  if (store->keptBy_ == me && !store->handOver_) return;
   store->context_->ReleaseCurrent();
   store->boundThread_ = std::thread::id();
   tCurrent = nullptr;
+  if (store->keptBy_ == me) store->handOver_ = false;
+}
+
+void TGLDevStore::ThreadEnds() {
+  TDeviceLockGuard lock(DeviceLock());
+  const auto me = std::this_thread::get_id();
+  for (TGLDevStore* store : Live())
+    if (store->keptBy_ == me) store->keptBy_ = std::thread::id(), store->handOver_ = false;
+  if (tCurrent && IsLive(tCurrent)) {
+    tCurrent->context_->ReleaseCurrent();
+    tCurrent->boundThread_ = std::thread::id();
+  }
+  tCurrent = nullptr;
+}
+
+void TGLDevStore::Discard(TGLName& name) {
+  if (!name) return;
+  if (!ContextUsable()) {
+    name.Abandon();  // the context's objects died with it
+    return;
+  }
+  if (tCurrent == this) {
+    cache_.Forget(name.Kind(), name.Get());
+    name.Reset();
+    return;
+  }
+  discarded_.push_back(std::move(name));
+}
+
+void TGLDevStore::DeleteDiscarded() {
+  for (TGLName& name : discarded_) {
+    cache_.Forget(name.Kind(), name.Get());
+    name.Reset();
+  }
+  discarded_.clear();
 }
 
 void TGLDevStore::Register(TGLDeviceMember* member) {
@@ -126,10 +192,10 @@ void TGLDevStore::Unregister(TGLDeviceMember* member) {
   std::erase(members_, member);
 }
 
-bool TGLDevStore::PollLost() {
-  if (!context_) return true;
+bool TGLDevStore::PollLost(bool queryDriver) {
+  if (!context_ || lost_) return true;
   bool lost = simulatedLoss_;
-  if (!lost && tCurrent == this) {
+  if (!lost && queryDriver && tCurrent == this) {
     if (resetQuery_ == 1)
       lost = glGetGraphicsResetStatus() != GL_NO_ERROR;
     else if (resetQuery_ == 2)
@@ -166,12 +232,20 @@ void TGLDevStore::ReleaseHolder(bool lost) {
     member->DetachFromDevice(usable);
     member->DeviceObject().NotifyOwner();
   }
-  pipeline_.Release(usable);
+  std::vector<TGLName> names = pipeline_.Release();
+  for (TGLName& name : names) usable ? Discard(name) : name.Abandon();
+  if (usable) {
+    DeleteDiscarded();
+  } else {
+    for (TGLName& name : discarded_) name.Abandon();
+    discarded_.clear();
+  }
   if (tCurrent == this) {
     context_->ReleaseCurrent();
     tCurrent = nullptr;
   }
-  boundThread_ = frameThread_ = std::thread::id();
+  boundThread_ = keptBy_ = std::thread::id();
+  handOver_ = false;
   context_.reset();
   std::erase(Live(), this);
 }

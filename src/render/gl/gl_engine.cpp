@@ -14,6 +14,7 @@
 #include "render/gl/gl_call.h"
 #include "render/gl/gl_dev_store.h"
 #include "render/gl/gl_renderer.h"
+#include "render/gl/gl_vertex_list.h"
 
 namespace zol {
 namespace {
@@ -35,6 +36,36 @@ std::vector<TRect> MonitorRects(const std::vector<platform::MonitorInfo>& monito
 
 void InstallGLEngine() {
   Set3DEngineFactory([]() -> TRef<T3DEngine> { return MakeRef<T3DEngineGL>(); });
+}
+
+void SetVerticalSync(TVerticalSync sync) {
+  T3DRendererGL::SetVerticalSync(sync);
+}
+
+int64_t PacingSleptMs(T3DRenderer& renderer) {
+  auto* gl = dynamic_cast<T3DRendererGL*>(&renderer);
+  return gl ? gl->PacingSleptMs() : -1;
+}
+
+TGLStateCounts StateCounts(T3DRenderer& renderer) {
+  auto* gl = dynamic_cast<T3DRendererGL*>(&renderer);
+  return gl ? gl->StateCounts() : TGLStateCounts{};
+}
+
+int SwapIntervalOf(T3DRenderer& renderer) {
+  auto* gl = dynamic_cast<T3DRendererGL*>(&renderer);
+  return gl ? gl->SwapInterval() : -1;
+}
+
+int64_t ContextBinds(T3DRenderer& renderer) {
+  auto* gl = dynamic_cast<T3DRendererGL*>(&renderer);
+  return gl ? gl->ContextBinds() : -1;
+}
+
+int64_t VertexBytesSent(T3DVertexList& list) {
+  TDeviceLockGuard lock(DeviceLock());
+  auto* gl = dynamic_cast<T3DVertexListGL*>(&list);
+  return gl ? gl->BytesSent() : -1;
 }
 
 bool SimulateDeviceLoss(T3DRenderer& renderer) {
@@ -98,9 +129,10 @@ const T3DEngineGL::TCapsWrapper& T3DEngineGL::Caps(int adapter) {
     caps.description = renderer.substr(0, 512);
   };
   bool done = false;
-  // A context already alive and free on this thread serves; else a
-  // short-lived headless one.
+  // A context already alive and free on this thread serves (one a drawing
+  // thread keeps is left alone); else a short-lived headless one.
   for (TGLDevStore* store : TGLDevStore::LiveStores()) {
+    if (store->BoundElsewhere()) continue;
     TGLCall call(store);
     if (call.Bound()) {
       read();
@@ -178,9 +210,11 @@ TRef<T3DRenderer> T3DEngineGL::CreateRenderer(TDrawDevice& device, const TAdapte
 bool T3DEngineGL::CheckDevice() {
   TDeviceLockGuard lock(DeviceLock());
   bool ok = true;
+  // Contexts a drawing thread keeps are polled there, at its frames.
   for (TGLDevStore* store : TGLDevStore::LiveStores()) {
+    if (store->BoundElsewhere()) continue;
     TGLCall call(store);
-    if (call.Bound() && store->PollLost()) {
+    if (call.Bound() && store->PollLost(true)) {
       store->Release(true);
       ok = false;
     }

@@ -10,12 +10,17 @@
 #include <string>
 
 #include "render/engine_3d.h"
+#include "render/gl/gl_state_cache.h"
+#include "render/vertical_sync.h"
 
 namespace zol {
 
 class T3DRenderer;
+class T3DVertexList;
 
 void InstallGLEngine();
+// The program's vertical-sync setting, for window renderers created from now on.
+void SetVerticalSync(TVerticalSync sync);
 
 // Test hooks on a renderer of this back end (false for any other): the next
 // call finds the context reset, as after a driver reset; the device memory
@@ -24,6 +29,18 @@ bool SimulateDeviceLoss(T3DRenderer& renderer);
 bool SetVideoMemoryLimit(T3DRenderer& renderer, int64_t bytes);
 // Bytes of device memory the renderer's textures use now; -1 for another back end.
 int64_t VideoMemoryUsed(T3DRenderer& renderer);
+// Milliseconds Present has slept to pace frames; -1 for another back end.
+int64_t PacingSleptMs(T3DRenderer& renderer);
+// The GL state changes the renderer's context let through and skipped.
+TGLStateCounts StateCounts(T3DRenderer& renderer);
+// The swap interval the renderer asked of its window (0 headless); -1 for
+// another back end.
+int SwapIntervalOf(T3DRenderer& renderer);
+// Times the renderer's context was made current on a thread; -1 for
+// another back end.
+int64_t ContextBinds(T3DRenderer& renderer);
+// Bytes a vertex list has sent to the device; -1 for another back end.
+int64_t VertexBytesSent(T3DVertexList& list);
 
 class T3DEngineGL : public T3DEngine {
  public:

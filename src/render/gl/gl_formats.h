@@ -20,7 +20,4 @@ struct TGLFormat {
 
 TGLFormat GLFormatOfKind(TTextureKind kind);
 
-// The texture unit used for uploads, out of the way of the drawing stages.
-constexpr int kUploadTextureUnit = 20;
-
 }  // namespace zol

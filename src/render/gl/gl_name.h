@@ -1,23 +1,26 @@
-// TGLName: one OpenGL object name with the routine that deletes it. Deleting
-// needs the owning context current, so it is never done implicitly: owners
-// call Reset while their context is bound, or Abandon when the context has
-// gone (its objects died with it). Owned by one device object.
+// TGLName: one OpenGL object name and its kind. Deleting needs the owning
+// context current, so it is never done implicitly: owners hand their names
+// to the device holder (TGLDevStore::Discard), which deletes them at once
+// when its context is current here, later on the thread that has it, or
+// forgets them when the context has gone (its objects died with it). Owned
+// by one device object.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 
 namespace zol {
 
+enum class TGLObjectKind : uint8_t { Texture, Buffer, VertexArray, Framebuffer, Sampler, Shader, Program };
+
 class TGLName {
  public:
-  using Deleter = void (*)(unsigned int name);
-
   TGLName() = default;
-  TGLName(unsigned int name, Deleter deleter) : name_(name), deleter_(deleter) {}
-  TGLName(TGLName&& o) noexcept : name_(std::exchange(o.name_, 0)), deleter_(o.deleter_) {}
+  TGLName(unsigned int name, TGLObjectKind kind) : name_(name), kind_(kind) {}
+  TGLName(TGLName&& o) noexcept : name_(std::exchange(o.name_, 0)), kind_(o.kind_) {}
   TGLName& operator=(TGLName&& o) noexcept {
     std::swap(name_, o.name_);
-    std::swap(deleter_, o.deleter_);
+    std::swap(kind_, o.kind_);
     return *this;
   }
   TGLName(const TGLName&) = delete;
@@ -25,23 +28,19 @@ class TGLName {
   ~TGLName() = default;  // see above: an unreleased name is left to its context
 
   unsigned int Get() const { return name_; }
+  TGLObjectKind Kind() const { return kind_; }
   explicit operator bool() const { return name_ != 0; }
-  // Deletes the object (the context must be current).
-  void Reset() {
-    if (name_ && deleter_) deleter_(name_);
-    name_ = 0;
-  }
+  // Deletes the object (its context must be current).
+  void Reset();
   // Forgets the object without touching the context.
   void Abandon() { name_ = 0; }
-  // Deletes when the context can be used, else forgets.
-  void Release(bool contextUsable) { contextUsable ? Reset() : Abandon(); }
 
  private:
   unsigned int name_ = 0;
-  Deleter deleter_ = nullptr;
+  TGLObjectKind kind_ = TGLObjectKind::Texture;
 };
 
-// Makers of names of each kind, with their deleters (gl_name.cpp).
+// Makers of names of each kind (the context must be current).
 TGLName GenTexture();
 TGLName GenBuffer();
 TGLName GenVertexArray();

@@ -39,8 +39,6 @@ bool TGLPipeline::Init(std::string& error) {
     samplers_[i] = GenSampler();
     glBindSampler(GLuint(i), samplers_[i].Get());
   }
-  scratchRead_ = GenFramebuffer();
-  scratchDraw_ = GenFramebuffer();
   return true;
 }
 
@@ -59,8 +57,33 @@ unsigned int TGLPipeline::BuiltinFragment(const TStageCombine& combine) {
   return name;
 }
 
-const TGLProgram* TGLPipeline::ProgramFor(unsigned int vertexShader, unsigned int fragmentShader,
-                                          const TStageCombine& combine) {
+namespace {
+
+// The texture units PROGRAM samples, by sampler dimension, from the
+// sampler uniforms bound to stage i ("zol_texI" built in, "sI" a caller's).
+void FindSamplerUnits(GLuint program, TGLProgram& p) {
+  for (int i = 0; i < kMaxSamplerStages; ++i) {
+    std::string n = std::to_string(i);
+    for (const std::string& name : {"zol_tex" + n, "s" + n}) {
+      const char* text = name.c_str();
+      GLuint index = GL_INVALID_INDEX;
+      glGetUniformIndices(program, 1, &text, &index);
+      if (index == GL_INVALID_INDEX) continue;
+      GLint type = 0;
+      glGetActiveUniformsiv(program, 1, &index, GL_UNIFORM_TYPE, &type);
+      if (type == GL_SAMPLER_3D)
+        p.units3D |= 1u << i;
+      else
+        p.units2D |= 1u << i;
+      glUniform1i(glGetUniformLocation(program, text), i);
+    }
+  }
+}
+
+}  // namespace
+
+TGLProgram* TGLPipeline::ProgramFor(unsigned int vertexShader, unsigned int fragmentShader,
+                                    const TStageCombine& combine) {
   if (!fragmentShader && !(fragmentShader = BuiltinFragment(combine))) return nullptr;
   auto key = std::make_pair(vertexShader, fragmentShader);
   if (auto it = programs_.find(key); it != programs_.end()) return it->second.get();
@@ -85,39 +108,42 @@ const TGLProgram* TGLPipeline::ProgramFor(unsigned int vertexShader, unsigned in
   p->pixelConstants = glGetUniformLocation(program, "c");
   p->vertexConstants = glGetUniformLocation(program, "vc");
 
-  // Samplers are bound to their stages once: built-in ones zol_texN, the
-  // caller's sN.
+  // Samplers are bound to their stages once. The program is current for
+  // that; the caller's state cache binds the program it wants next anyway.
+  GLint previous = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
   glUseProgram(program);
-  for (int i = 0; i < kMaxSamplerStages; ++i) {
-    std::string n = std::to_string(i);
-    if (int loc = glGetUniformLocation(program, ("zol_tex" + n).c_str()); loc >= 0) glUniform1i(loc, i);
-    if (int loc = glGetUniformLocation(program, ("s" + n).c_str()); loc >= 0) glUniform1i(loc, i);
-  }
-  const TGLProgram* result = p.get();
+  FindSamplerUnits(program, *p);
+  glUseProgram(GLuint(previous));
+  TGLProgram* result = p.get();
   programs_.emplace(key, std::move(p));
   return result;
 }
 
-void TGLPipeline::ForgetShader(unsigned int shader, bool contextUsable) {
+std::vector<TGLName> TGLPipeline::ForgetShader(unsigned int shader) {
+  std::vector<TGLName> names;
   for (auto it = programs_.begin(); it != programs_.end();) {
     if (it->first.first == shader || it->first.second == shader) {
-      it->second->program.Release(contextUsable);
+      names.push_back(std::move(it->second->program));
       it = programs_.erase(it);
+      ++generation_;
     } else {
       ++it;
     }
   }
+  return names;
 }
 
-void TGLPipeline::Release(bool contextUsable) {
-  for (auto& [key, program] : programs_) program->program.Release(contextUsable);
+std::vector<TGLName> TGLPipeline::Release() {
+  std::vector<TGLName> names;
+  for (auto& [key, program] : programs_) names.push_back(std::move(program->program));
   programs_.clear();
-  builtinVertex_.Release(contextUsable);
-  for (auto& [key, shader] : builtinFragments_) shader.Release(contextUsable);
+  names.push_back(std::move(builtinVertex_));
+  for (auto& [key, shader] : builtinFragments_) names.push_back(std::move(shader));
   builtinFragments_.clear();
-  for (auto& s : samplers_) s.Release(contextUsable);
-  scratchRead_.Release(contextUsable);
-  scratchDraw_.Release(contextUsable);
+  for (auto& s : samplers_) names.push_back(std::move(s));
+  ++generation_;
+  return names;
 }
 
 }  // namespace zol

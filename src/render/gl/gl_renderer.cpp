@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 
 #include "foundation/assertion.h"
@@ -29,6 +30,7 @@ namespace zol {
 namespace {
 
 std::atomic<bool> gFocusTracking{false};
+std::atomic<TVerticalSync> gVerticalSync{TVerticalSync::Default};
 
 platform::ScreenRect ToScreen(const TRect& r) {
   return {r.left, r.top, r.right, r.bottom};
@@ -37,7 +39,7 @@ TRect FromScreen(const platform::ScreenRect& r) {
   return {r.left, r.top, r.right, r.bottom};
 }
 
-GLenum GLAddress(TAddressing mode) {
+GLint GLAddress(TAddressing mode) {
   switch (mode) {
     case TAddressing::Clamp:
       return GL_CLAMP_TO_EDGE;
@@ -73,18 +75,25 @@ int FullMipChain(int width, int height) {
   return levels;
 }
 
-// Attribute values for the fields a vertex format leaves out.
-void SetAbsentAttributeDefaults() {
-  glVertexAttrib4f(1, 1, 1, 1, 1);  // diffuse: opaque white
-  glVertexAttrib4f(2, 0, 0, 0, 0);  // specular: none
-  glVertexAttrib3f(3, 0, 0, 0);
-  for (GLuint i = 4; i < 12; ++i) glVertexAttrib2f(i, 0, 0);
+// The swap interval of a window for the vertical-sync setting: every
+// setting but "immediate" waits for one vertical blank, which is also what
+// the default interval means.
+int SwapIntervalFor(TVerticalSync sync) {
+  return sync == TVerticalSync::Immediate ? 0 : 1;
 }
+
+// Sampling for shader use (SetTexture): linear, clamped on every axis.
+constexpr TGLSamplerState kShaderSampling{
+    GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_LINEAR, GL_LINEAR, 1.0f, 0.0f};
 
 }  // namespace
 
 void T3DRendererGL::SetFocusTracking(bool on) {
   gFocusTracking = on;
+}
+
+void T3DRendererGL::SetVerticalSync(TVerticalSync sync) {
+  gVerticalSync = sync;
 }
 
 T3DRendererGL::T3DRendererGL(TDrawDevice& device, TGLDevStore& store, const TAdapterInfo& adapter)
@@ -144,14 +153,21 @@ bool T3DRendererGL::Init(std::string& error) {
   probe_->Upload(0, probe, 4, 0);
   probe_->SetRange(0, 2, TPrimitiveType::TriangleStrip);
 
-  viewport_ = {0, 0, size.width, size.height};
+  SetViewportSize({0, 0, size.width, size.height});
+  transformStamp_ = store_->NextStamp();
+  pixelConstantsStamp_ = store_->NextStamp();
+  vertexConstantsStamp_ = store_->NextStamp();
   SetLuminanceTextures(true);
-  if (window) store_->Context()->SetSwapInterval(1);
+  if (window) {
+    swapInterval_ = SwapIntervalFor(gVerticalSync);
+    store_->Context()->SetSwapInterval(swapInterval_);
+  }
   if (adapter_.refreshRate <= 0) adapter_.refreshRate = 60;
   lastPresent_ = MsClock();
 
   ApplyTarget();
-  glClearColor(0, 0, 0, 1);
+  store_->Cache().ScissorTest(false);
+  store_->Cache().ClearColor(kOpaqueBlack);
   glClear(GL_COLOR_BUFFER_BIT);
   code = TakeGLError();
   if (code != TDeviceError::Ok) error = "GL error while setting up the renderer";
@@ -163,10 +179,10 @@ bool T3DRendererGL::FailLost() {
   return Fail(TDeviceError::Other);
 }
 
-bool T3DRendererGL::Enter(const TGLCall& call) {
+bool T3DRendererGL::Enter(const TGLCall& call, TCheck check) {
   if (!store_) return FailLost();
   if (!call.Bound()) return Fail(TDeviceError::Other);  // the context is busy on another thread
-  if (store_->PollLost()) {
+  if (store_->PollLost(check == TCheck::Frame || kCheckEveryCall)) {
     // Owners are told from inside the release and may free this renderer.
     TRef<T3DRendererGL> self(this);
     SetDeviceState(TDeviceState::Lost);
@@ -178,7 +194,8 @@ bool T3DRendererGL::Enter(const TGLCall& call) {
   return true;
 }
 
-bool T3DRendererGL::Leave() {
+bool T3DRendererGL::Leave(TCheck check) {
+  if (check == TCheck::Call && !kCheckEveryCall) return Succeed();
   TDeviceError code = TakeGLError();
   return code == TDeviceError::Ok ? Succeed() : Fail(code);
 }
@@ -189,9 +206,17 @@ T3DSurfaceGL& T3DRendererGL::CurrentTarget() const {
 
 void T3DRendererGL::ApplyTarget() {
   T3DSurfaceGL& s = CurrentTarget();
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.Texture().LevelFramebuffer(s.Level()));
-  glViewport(viewport_.left, viewport_.top, viewport_.Width(), viewport_.Height());
-  glDepthRange(minZ_, maxZ_);
+  TGLStateCache& cache = store_->Cache();
+  cache.BindDrawFramebuffer(s.Texture().LevelFramebuffer(s.Level()));
+  cache.Viewport(viewport_);
+  cache.DepthRange(minZ_, maxZ_);
+}
+
+void T3DRendererGL::SetViewportSize(const TRect& rect) {
+  // The pixel-centre shift of the vertex stage depends on the viewport's size.
+  if (rect.Width() != viewport_.Width() || rect.Height() != viewport_.Height() || !pixelShiftStamp_)
+    pixelShiftStamp_ = store_->NextStamp();
+  viewport_ = rect;
 }
 
 void T3DRendererGL::UpdateBounds() {
@@ -204,7 +229,7 @@ void T3DRendererGL::UpdateBounds() {
 
 bool T3DRendererGL::BeginFrame() {
   TGLCall call(store_.get());
-  if (!Enter(call)) return false;
+  if (!Enter(call, TCheck::Frame)) return false;
   TDrawDevice* device = DrawDevice();
   if (exclusive_ && gFocusTracking && device && device->Window()) {
     if (!device->IsActive()) {
@@ -220,36 +245,44 @@ bool T3DRendererGL::BeginFrame() {
       return false;
     }
   }
-  store_->SetFrameOpen(true);
+  // This thread draws: the context stays current here between frames.
+  store_->KeepOnThisThread();
   ApplyTarget();
   DrawProbe();
-  if (!Leave()) {
-    store_->SetFrameOpen(false);
-    return false;
-  }
-  return true;
+  return Leave(TCheck::Frame);
 }
 
 bool T3DRendererGL::EndFrame() {
   TGLCall call(store_.get());
-  if (!Enter(call)) return false;
-  store_->SetFrameOpen(false);
-  return Leave();
+  if (!Enter(call, TCheck::Frame)) return false;
+  return Leave(TCheck::Frame);
 }
 
 bool T3DRendererGL::Present(const TRect* srcRects, int count, const TRect* dstRects) {
-  // Pacing happens before taking the device lock: other threads' uploads need
-  // not wait for the sleep.
-  platform::SleepMs(FramePacingSleepMs(adapter_.refreshRate, lastPresent_, MsClock()));
+  bool window = false;
+  {
+    TDeviceLockGuard lock(DeviceLock());
+    window = store_ && store_->Context() && store_->Context()->HasWindowSurface();
+  }
+  // Only a window has a display to keep pace with; headless frames leave at
+  // once. Pacing happens before taking the device lock: other threads' calls
+  // need not wait for the sleep.
+  if (window) {
+    int ms = FramePacingSleepMs(adapter_.refreshRate, lastPresent_, MsClock());
+    pacingSleptMs_ += ms;
+    platform::SleepMs(ms);
+  }
   TGLCall call(store_.get());
-  if (!Enter(call)) return false;
+  if (!Enter(call, TCheck::Frame)) return false;
   platform::GLContext* context = store_->Context();
   if (context->HasWindowSurface()) {
     int dw = 0, dh = 0;
     context->DrawableSize(dw, dh);
     TSize back = backSurface_->GetSize();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer_->LevelFramebuffer(0));
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    TGLStateCache& cache = store_->Cache();
+    cache.BindReadFramebuffer(backBuffer_->LevelFramebuffer(0));
+    cache.BindDrawFramebuffer(0);
+    cache.ScissorTest(false);
     // The window's framebuffer counts rows from the bottom; ours from the top.
     auto blit = [&](const TRect& s, const TRect& d) {
       GLenum filter = (s.Width() == d.Width() && s.Height() == d.Height()) ? GL_NEAREST : GL_LINEAR;
@@ -262,12 +295,13 @@ bool T3DRendererGL::Present(const TRect* srcRects, int count, const TRect* dstRe
       for (int i = 0; i < count; ++i) blit(srcRects[i], dstRects[i]);
     }
     context->SwapBuffers();
-    ApplyTarget();
+    lastPresent_ = MsClock();
   } else {
+    // Headless: the frame's work is handed to the device now, so it runs
+    // while the caller prepares the next one.
     glFlush();
   }
-  lastPresent_ = MsClock();
-  return Leave();
+  return Leave(TCheck::Frame);
 }
 
 bool T3DRendererGL::Clear(const TRect* rects, int count, TClearFlags flags, uint32_t colour, float) {
@@ -276,31 +310,30 @@ bool T3DRendererGL::Clear(const TRect* rects, int count, TClearFlags flags, uint
   ApplyTarget();
   // There is no depth buffer: only the colour target can be cleared.
   if (HasFlag(flags, TClearFlags::Target)) {
-    glClearColor(ColorRf(colour), ColorGf(colour), ColorBf(colour), ColorAf(colour));
-    glEnable(GL_SCISSOR_TEST);
+    TGLStateCache& cache = store_->Cache();
+    cache.ClearColor(colour);
+    cache.ScissorTest(true);
     int n = rects ? count : 1;
     for (int i = 0; i < n; ++i) {
       TRect r = (rects ? rects[i] : viewport_).Intersect(viewport_);
       if (r.IsEmpty()) continue;
-      glScissor(r.left, r.top, r.Width(), r.Height());
+      cache.ScissorBox(r);
       glClear(GL_COLOR_BUFFER_BIT);
     }
-    glDisable(GL_SCISSOR_TEST);
   }
   return Leave();
 }
 
 void T3DRendererGL::DrawProbe() {
-  const TGLProgram* program = UseProgram(false, TStageCombine{});
+  TGLProgram* program = UseProgram(false, TStageCombine{});
   if (!program) return;
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glBlendEquation(GL_FUNC_ADD);
-  glDisable(GL_CULL_FACE);
-  glBindVertexArray(probe_->VertexArray());
-  SetAbsentAttributeDefaults();
+  TGLStateCache& cache = store_->Cache();
+  cache.ScissorTest(false);
+  cache.Blend({GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_FUNC_ADD});
+  cache.Cull(false);
+  cache.BindVertexArray(probe_->VertexArray());
+  cache.PrepareAttributes(probe_->AttributeArrays());
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-  glBindVertexArray(0);
 }
 
 bool T3DRendererGL::Validate() {
@@ -320,9 +353,8 @@ bool T3DRendererGL::SetRenderTarget(T3DSurface* surface) {
   if (!s->Texture().LevelFramebuffer(s->Level())) return Fail(TDeviceError::Other);
   target_ = s == backSurface_.get() ? nullptr : TRef<T3DSurfaceGL>(s);
   TSize size = s->GetSize();
-  viewport_ = {0, 0, size.width, size.height};  // a new target is drawn whole
+  SetViewportSize({0, 0, size.width, size.height});  // a new target is drawn whole
   minZ_ = 0, maxZ_ = 1;
-  ApplyTarget();
   return Leave();
 }
 
@@ -347,31 +379,82 @@ TRef<T3DSurface> T3DRendererGL::GetBackBuffer() {
 }
 
 bool T3DRendererGL::SetViewport(const TRect& rect, float minZ, float maxZ) {
-  TGLCall call(store_.get());
-  if (!Enter(call)) return false;
+  TDeviceLockGuard lock(DeviceLock());
+  if (!store_) return FailLost();
   if (rect.IsEmpty()) return Fail(TDeviceError::InvalidCall);
-  viewport_ = rect;
+  SetViewportSize(rect);
   minZ_ = minZ, maxZ_ = maxZ;
-  ApplyTarget();
-  return Leave();
+  return Succeed();
 }
 
-const TGLProgram* T3DRendererGL::UseProgram(bool withCallerShaders, const TStageCombine& combine) {
+TGLProgram* T3DRendererGL::UseProgram(bool withCallerShaders, const TStageCombine& combine) {
   unsigned int vs = withCallerShaders && vertexShader_ ? vertexShader_->Name() : 0;
   unsigned int fs = withCallerShaders && pixelShader_ ? pixelShader_->Name() : 0;
-  const TGLProgram* program = store_->Pipeline().ProgramFor(vs, fs, combine);
-  if (!program) return nullptr;
-  glUseProgram(program->program.Get());
-  combined_ = transforms_[0] * transforms_[1] * transforms_[2];
-  // Row-vector matrices read column by column are their transposes, which is
-  // what GLSL's matrix * vector needs.
-  glUniformMatrix4fv(program->transform, 1, GL_FALSE, &combined_.m[0][0]);
-  glUniform2f(program->pixelShift, 1.0f / float(viewport_.Width()), 1.0f / float(viewport_.Height()));
-  if (program->pixelConstants >= 0)
+  uint32_t key = fs ? 0 : combine.Key();
+  TGLPipeline& pipeline = store_->Pipeline();
+  TGLProgram* program = lastProgram_;
+  if (!program || lastGeneration_ != pipeline.Generation() || lastVertexShader_ != vs ||
+      lastFragmentShader_ != fs || lastCombine_ != key) {
+    program = pipeline.ProgramFor(vs, fs, combine);
+    if (!program) return nullptr;
+    lastProgram_ = program;
+    lastGeneration_ = pipeline.Generation();
+    lastVertexShader_ = vs, lastFragmentShader_ = fs, lastCombine_ = key;
+  }
+  store_->Cache().UseProgram(program->program.Get());
+  // Uniforms travel only when this program has not seen their values yet.
+  if (program->transform >= 0 && program->transformStamp != transformStamp_) {
+    // Row-vector matrices read column by column are their transposes, which
+    // is what GLSL's matrix * vector needs.
+    glUniformMatrix4fv(program->transform, 1, GL_FALSE, &combined_.m[0][0]);
+    program->transformStamp = transformStamp_;
+  }
+  if (program->pixelShift >= 0 && program->pixelShiftStamp != pixelShiftStamp_) {
+    glUniform2f(program->pixelShift, 1.0f / float(viewport_.Width()), 1.0f / float(viewport_.Height()));
+    program->pixelShiftStamp = pixelShiftStamp_;
+  }
+  if (program->pixelConstants >= 0 && program->pixelConstantsStamp != pixelConstantsStamp_) {
     glUniform4fv(program->pixelConstants, kPixelConstantRegisters, &pixelConstants_[0][0]);
-  if (program->vertexConstants >= 0)
+    program->pixelConstantsStamp = pixelConstantsStamp_;
+  }
+  if (program->vertexConstants >= 0 && program->vertexConstantsStamp != vertexConstantsStamp_) {
     glUniform4fv(program->vertexConstants, kVertexConstantRegisters, &vertexConstants_[0][0]);
+    program->vertexConstantsStamp = vertexConstantsStamp_;
+  }
   return program;
+}
+
+TGLSamplerState T3DRendererGL::SamplerFor(T3DTextureGL& t) const {
+  TAddressing u = TAddressing::Wrap, v = TAddressing::Wrap;
+  t.GetAddressing(u, v);
+  TGLSamplerState s;
+  s.wrapS = GLAddress(u);
+  s.wrapT = GLAddress(v);
+  s.wrapR = GL_CLAMP_TO_EDGE;
+  bool linear = t.GetFilter() == TTextureFilter::Linear;
+  s.magFilter = linear ? GL_LINEAR : GL_NEAREST;
+  if (store_->Anisotropy() && t.Anisotropic() && linear) {
+    s.maxAnisotropy = std::min(4.0f, store_->MaxAnisotropy());
+    s.minFilter = GL_LINEAR_MIPMAP_LINEAR;
+    s.lodBias = t.LodBias();
+  } else {
+    s.minFilter = linear ? GL_LINEAR : GL_NEAREST;
+  }
+  return s;
+}
+
+void T3DRendererGL::BindSampledTextures(const TGLProgram& program, T3DTextureGL* const* drawn,
+                                        int drawnCount) {
+  TGLStateCache& cache = store_->Cache();
+  for (uint32_t units = program.units2D | program.units3D; units;) {
+    const int unit = std::countr_zero(units);
+    units &= units - 1;
+    const uint32_t bit = 1u << unit;
+    T3DTextureGL* flat = unit < drawnCount ? drawn[unit] : stageTextures_[unit].get();
+    TVolumeTextureGL* volume = unit < drawnCount ? nullptr : stageVolumes_[unit].get();
+    if (program.units2D & bit) cache.BindTexture(unit, GL_TEXTURE_2D, flat ? flat->Name() : 0);
+    if (program.units3D & bit) cache.BindTexture(unit, GL_TEXTURE_3D, volume ? volume->Name() : 0);
+  }
 }
 
 bool T3DRendererGL::DrawList(std::span<T3DTexture* const> textures, TDrawFlags flags, T3DVertexList& list,
@@ -385,49 +468,38 @@ bool T3DRendererGL::DrawList(std::span<T3DTexture* const> textures, TDrawFlags f
   int vertexCount = PrimitiveVertexCount(vl->PrimitiveType(), vl->RangeCount());
   if (vl->RangeFirst() < 0 || vl->RangeFirst() + vertexCount > vl->Capacity())
     return Fail(TDeviceError::InvalidCall);
+  vl->MakeResident(vl->RangeFirst(), vertexCount);
 
   ApplyTarget();
+  TGLStateCache& cache = store_->Cache();
+  cache.ScissorTest(false);
   bool textured = HasFlag(flags, TDrawFlags::Textured);
   int stages = textured ? textureCount : 0;
   bool premultipliedCall = false;
   TStageCombine combine;
   combine.stages = stages;
   combine.modulateColor = HasFlag(flags, TDrawFlags::ModulateColor);
-  TStageAlpha* alphaModes = combine.alphaModes;
+  T3DTextureGL* drawn[kMaxTexCoordSets] = {};
   TGLPipeline& pipeline = store_->Pipeline();
   for (int i = 0; i < stages; ++i) {
     auto* t = dynamic_cast<T3DTextureGL*>(textures[size_t(i)]);
     if (t && t->Store() != store_.get()) t = nullptr;
-    glActiveTexture(GL_TEXTURE0 + GLenum(i));
-    glBindTexture(GL_TEXTURE_2D, t ? t->Name() : 0);
+    drawn[i] = t;
     if (!t) continue;
-    GLuint sampler = pipeline.Sampler(i);
-    TAddressing u = TAddressing::Wrap, v = TAddressing::Wrap;
-    t->GetAddressing(u, v);
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GLint(GLAddress(u)));
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GLint(GLAddress(v)));
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
-    bool linear = t->GetFilter() == TTextureFilter::Linear;
-    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
-    if (store_->Anisotropy() && t->Anisotropic() && linear) {
-      glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(4.0f, store_->MaxAnisotropy()));
-      glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-      glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, t->LodBias());
-    } else {
-      if (store_->Anisotropy()) glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, 1.0f);
-      glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
-      glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, 0.0f);
-    }
+    cache.SamplerState(i, pipeline.Sampler(i), SamplerFor(*t));
     // Targets without alpha, and targets with alpha that do not hold
     // premultiplied colour, give their alpha no say when vertex alpha is used.
     bool ignoreTextureAlpha = t->Kind() == TTextureKind::TargetRGB ||
                               (t->Kind() == TTextureKind::TargetARGB && !t->Premultiplied());
-    alphaModes[i] = !HasFlag(flags, TDrawFlags::ModulateAlpha)
-                        ? TStageAlpha::Texture
-                        : (ignoreTextureAlpha ? TStageAlpha::Current : TStageAlpha::TextureTimesCurrent);
+    combine.alphaModes[i] =
+        !HasFlag(flags, TDrawFlags::ModulateAlpha)
+            ? TStageAlpha::Texture
+            : (ignoreTextureAlpha ? TStageAlpha::Current : TStageAlpha::TextureTimesCurrent);
     premultipliedCall = premultipliedCall || t->Premultiplied();
   }
-  if (!UseProgram(true, combine)) return Fail(TDeviceError::InvalidCall);
+  TGLProgram* program = UseProgram(true, combine);
+  if (!program) return Fail(TDeviceError::InvalidCall);
+  BindSampledTextures(*program, drawn, stages);
 
   // Blending: source over, with source factor one for premultiplied colour.
   // Separate alpha (alpha = srcA + dstA (1 - srcA)) in mode 2, and in mode 0
@@ -437,31 +509,15 @@ bool T3DRendererGL::DrawList(std::span<T3DTexture* const> textures, TDrawFlags f
   GLenum srcColor = premultipliedCall ? GL_ONE : GL_SRC_ALPHA;
   bool separate = blendMode_ == TBlendMode::SeparateAlpha ||
                   (blendMode_ == TBlendMode::Normal && !premultipliedCall && targetPremultiplied);
-  glEnable(GL_BLEND);
-  if (separate)
-    glBlendFuncSeparate(srcColor, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  else
-    glBlendFunc(srcColor, GL_ONE_MINUS_SRC_ALPHA);
-  glBlendEquation(blendMode_ == TBlendMode::Maximum ? GL_MAX : GL_FUNC_ADD);
+  cache.Blend({srcColor, GL_ONE_MINUS_SRC_ALPHA, separate ? GLenum(GL_ONE) : srcColor, GL_ONE_MINUS_SRC_ALPHA,
+               blendMode_ == TBlendMode::Maximum ? GLenum(GL_MAX) : GLenum(GL_FUNC_ADD)});
+  cache.Cull(!cullNone_);
 
-  if (cullNone_) {
-    glDisable(GL_CULL_FACE);
-  } else {
-    // Targets are stored top row first, so GL sees the caller's screen
-    // orientation: counter-clockwise on screen is clockwise to GL.
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
-    glCullFace(GL_BACK);
-  }
-
-  glBindVertexArray(vl->VertexArray());
-  SetAbsentAttributeDefaults();
+  cache.BindVertexArray(vl->VertexArray());
+  cache.PrepareAttributes(vl->AttributeArrays());
   if (vertexCount > 0) glDrawArrays(GLPrimitive(vl->PrimitiveType()), vl->RangeFirst(), vertexCount);
-  glBindVertexArray(0);
-  for (int i = 0; i < stages; ++i) {
-    glActiveTexture(GL_TEXTURE0 + GLenum(i));
-    glBindTexture(GL_TEXTURE_2D, 0);
-  }
+  // The stages DrawList used are empty again afterwards, as callers expect.
+  for (int i = 0; i < stages; ++i) stageTextures_[i] = nullptr, stageVolumes_[i] = nullptr;
   return Leave();
 }
 
@@ -469,27 +525,17 @@ bool T3DRendererGL::SetTexture(int stage, TBaseTexture* texture) {
   TGLCall call(store_.get());
   if (!Enter(call)) return false;
   if (stage < 0 || stage >= kMaxSamplerStages) return Fail(TDeviceError::InvalidCall);
-  glActiveTexture(GL_TEXTURE0 + GLenum(stage));
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glBindTexture(GL_TEXTURE_3D, 0);
   stageTextures_[stage] = nullptr;
+  stageVolumes_[stage] = nullptr;
   if (!texture) return Leave();
   if (auto* t = dynamic_cast<T3DTextureGL*>(texture); t && t->Store() == store_.get()) {
-    glBindTexture(GL_TEXTURE_2D, t->Name());
+    stageTextures_[stage] = TRef<T3DTextureGL>(t);
   } else if (auto* v = dynamic_cast<TVolumeTextureGL*>(texture); v && v->Store() == store_.get()) {
-    glBindTexture(GL_TEXTURE_3D, v->Name());
+    stageVolumes_[stage] = TRef<TVolumeTextureGL>(v);
   } else {
     return Fail(TDeviceError::InvalidCall);
   }
-  stageTextures_[stage] = TRef<TBaseTexture>(texture);
-  GLuint sampler = store_->Pipeline().Sampler(stage);
-  glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
-  glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, 0.0f);
-  if (store_->Anisotropy()) glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, 1.0f);
+  store_->Cache().SamplerState(stage, store_->Pipeline().Sampler(stage), kShaderSampling);
   return Leave();
 }
 
@@ -552,21 +598,23 @@ bool T3DRendererGL::CopyRects(T3DSurface& source, T3DSurface& dest, int count, c
   GLuint sf = s->Texture().LevelFramebuffer(s->Level());
   GLuint df = d->Texture().LevelFramebuffer(d->Level());
   if (!sf || !df) return Fail(TDeviceError::Other);
+  TGLStateCache& cache = store_->Cache();
+  cache.BindReadFramebuffer(sf);
+  cache.BindDrawFramebuffer(df);
+  cache.ScissorTest(false);
   TSize ss = s->GetSize(), ds = d->GetSize();
   int n = srcRects ? count : 1;
   bool ok = true;
   for (int i = 0; i < n && ok; ++i) {
     TRect sr = srcRects ? srcRects[i] : TRect{0, 0, ss.width, ss.height};
     TRect dr = dstRects ? dstRects[i] : (srcRects ? sr : TRect{0, 0, ds.width, ds.height});
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sf);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, df);
     glBlitFramebuffer(sr.left, sr.top, sr.right, sr.bottom, dr.left, dr.top, dr.right, dr.bottom,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Copies are rare and each must report its own failure.
     TDeviceError code = TakeGLError();
     if (code != TDeviceError::Ok) ok = Fail(code);
   }
-  ApplyTarget();
-  return ok && Leave();
+  return ok && Succeed();
 }
 
 void T3DRendererGL::SetBlendMode(TBlendMode mode) {
@@ -579,6 +627,8 @@ bool T3DRendererGL::SetTransform(TTransformSlot which, const TMatrix4& matrix) {
   if (!store_) return FailLost();
   if (which > TTransformSlot::Projection) return Fail(TDeviceError::InvalidCall);
   transforms_[size_t(which)] = matrix;
+  combined_ = transforms_[0] * transforms_[1] * transforms_[2];
+  transformStamp_ = store_->NextStamp();
   return Succeed();
 }
 
@@ -603,8 +653,8 @@ TRef<T3DShader> T3DRendererGL::CreateShader(std::string_view code, bool isVertex
 }
 
 bool T3DRendererGL::SetShader(T3DShader* shader) {
-  TGLCall call(store_.get());
-  if (!Enter(call)) return false;
+  TDeviceLockGuard lock(DeviceLock());
+  if (!store_) return FailLost();
   if (!shader) {
     pixelShader_ = nullptr;
     vertexShader_ = nullptr;
@@ -623,7 +673,10 @@ bool T3DRendererGL::SetShaderConstants(int firstRegister, const float* values, i
   if (firstRegister < 0 || count < 0 || firstRegister + count > registers || (!values && count > 0))
     return Fail(TDeviceError::InvalidCall);
   float* file = isVertex ? &vertexConstants_[0][0] : &pixelConstants_[0][0];
-  if (count > 0) std::memcpy(file + size_t(firstRegister) * 4, values, size_t(count) * 4 * sizeof(float));
+  if (count > 0) {
+    std::memcpy(file + size_t(firstRegister) * 4, values, size_t(count) * 4 * sizeof(float));
+    (isVertex ? vertexConstantsStamp_ : pixelConstantsStamp_) = store_->NextStamp();
+  }
   return Succeed();
 }
 
@@ -642,6 +695,26 @@ int64_t T3DRendererGL::VideoMemoryUsed() {
   return store_ ? store_->MemoryUsed() : 0;
 }
 
+int64_t T3DRendererGL::PacingSleptMs() {
+  TDeviceLockGuard lock(DeviceLock());
+  return pacingSleptMs_;
+}
+
+TGLStateCounts T3DRendererGL::StateCounts() {
+  TDeviceLockGuard lock(DeviceLock());
+  return store_ ? store_->Cache().Counts() : TGLStateCounts{};
+}
+
+int64_t T3DRendererGL::ContextBinds() {
+  TDeviceLockGuard lock(DeviceLock());
+  return store_ ? store_->Binds() : 0;
+}
+
+int T3DRendererGL::SwapInterval() {
+  TDeviceLockGuard lock(DeviceLock());
+  return swapInterval_;
+}
+
 void T3DRendererGL::DetachFromDevice(bool) {
   // The objects below are members of the holder too and are detached on
   // their own; the renderer only lets go of them.
@@ -652,6 +725,8 @@ void T3DRendererGL::DetachFromDevice(bool) {
   pixelShader_ = nullptr;
   vertexShader_ = nullptr;
   for (auto& t : stageTextures_) t = nullptr;
+  for (auto& v : stageVolumes_) v = nullptr;
+  lastProgram_ = nullptr;
   SetDeviceState(TDeviceState::Lost);
   store_ = nullptr;
 }
@@ -676,7 +751,11 @@ void T3DRendererGL::Dispose() {
     pixelShader_ = nullptr;
     vertexShader_ = nullptr;
     for (auto& t : stageTextures_) t = nullptr;
+    for (auto& v : stageVolumes_) v = nullptr;
+    lastProgram_ = nullptr;
     if (store_) {
+      // A renderer that drew on this thread no longer keeps the context here.
+      store_->StopKeeping();
       store_->Unregister(this);
       store_ = nullptr;
     }

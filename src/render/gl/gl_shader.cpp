@@ -28,21 +28,23 @@ T3DShaderGL::T3DShaderGL(TGLDevStore& store, bool isVertex) : T3DShader(isVertex
   store.Register(this);
 }
 
-void T3DShaderGL::ReleaseNames(bool contextUsable) {
-  if (store_ && shader_) store_->Pipeline().ForgetShader(shader_.Get(), contextUsable);
-  shader_.Release(contextUsable);
+void T3DShaderGL::ReleaseNames() {
+  if (!shader_) return;
+  // The programs linked with this shader go with it.
+  for (TGLName& program : store_->Pipeline().ForgetShader(shader_.Get())) store_->Discard(program);
+  store_->Discard(shader_);
 }
 
-void T3DShaderGL::DetachFromDevice(bool contextUsable) {
-  ReleaseNames(contextUsable);
+void T3DShaderGL::DetachFromDevice(bool) {
+  ReleaseNames();
   store_ = nullptr;
 }
 
 void T3DShaderGL::Dispose() {
   {
-    TGLCall call(store_.get());
+    TDeviceLockGuard lock(DeviceLock());
     if (store_) {
-      ReleaseNames(call.Bound());
+      ReleaseNames();
       store_->Unregister(this);
       store_ = nullptr;
     }

@@ -32,7 +32,7 @@ class T3DShaderGL : public T3DShader, public TGLDeviceMember {
   void Dispose() override;
 
  private:
-  void ReleaseNames(bool contextUsable);
+  void ReleaseNames();
 
   TRef<TGLDevStore> store_;
   TGLName shader_;

@@ -31,14 +31,14 @@ T3DTextureGL::T3DTextureGL(TGLDevStore& store, TTextureKind kind, int width, int
   for (size_t i = 0; i < levels_.size(); ++i) {
     levels_[i].width = std::max(1, width >> i);
     levels_[i].height = std::max(1, height >> i);
+    levels_[i].written = target_;
     bytes_ += int64_t(levels_[i].width) * levels_[i].height * BytesPerPixel();
   }
   store.Register(this);
 }
 
 void T3DTextureGL::BindForUpload() {
-  glActiveTexture(GL_TEXTURE0 + kUploadTextureUnit);
-  glBindTexture(GL_TEXTURE_2D, texture_.Get());
+  store_->Cache().BindTexture(kUploadTextureUnit, GL_TEXTURE_2D, texture_.Get());
 }
 
 bool T3DTextureGL::Allocate(TDeviceError& error) {
@@ -50,15 +50,12 @@ bool T3DTextureGL::Allocate(TDeviceError& error) {
   TakeGLError();  // start from a clean slate
   texture_ = GenTexture();
   BindForUpload();
-  for (size_t i = 0; i < levels_.size(); ++i) {
+  for (size_t i = 0; i < levels_.size(); ++i)
     glTexImage2D(GL_TEXTURE_2D, GLint(i), GLint(format_.internalFormat), levels_[i].width, levels_[i].height,
                  0, format_.format, format_.type, nullptr);
-    if (!target_) levels_[i].shadow.assign(size_t(levels_[i].width) * levels_[i].height * BytesPerPixel(), 0);
-  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels_.size()) - 1);
   glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format_.swizzle);
-  glBindTexture(GL_TEXTURE_2D, 0);
   error = TakeGLError();
   return error == TDeviceError::Ok;
 }
@@ -92,44 +89,49 @@ unsigned int T3DTextureGL::LevelFramebuffer(int level) {
   Level& l = levels_[size_t(level)];
   if (!l.framebuffer) {
     l.framebuffer = GenFramebuffer();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, l.framebuffer.Get());
+    store_->Cache().BindReadFramebuffer(l.framebuffer.Get());
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_.Get(), level);
     GLenum status = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-      l.framebuffer.Reset();
+      store_->Discard(l.framebuffer);
       return 0;
     }
   }
   return l.framebuffer.Get();
 }
 
-bool T3DTextureGL::ReadTargetRect(int level, const TRect& r, uint8_t* into) {
-  GLuint fb = LevelFramebuffer(level);
-  if (!fb) return false;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fb);
-  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  glReadPixels(r.left, r.top, r.Width(), r.Height(), format_.format, format_.type, into);
+bool T3DTextureGL::ReadRect(int level, const TRect& r, uint8_t* into) {
+  if (GLuint fb = LevelFramebuffer(level)) {
+    store_->Cache().BindReadFramebuffer(fb);
+    glReadPixels(r.left, r.top, r.Width(), r.Height(), format_.format, format_.type, into);
+    return true;
+  }
+  // A format the driver cannot draw into: the whole level, then the part.
+  const Level& l = levels_[size_t(level)];
+  const size_t bpp = size_t(BytesPerPixel()), pitch = size_t(l.width) * bpp;
+  std::vector<uint8_t> whole(pitch * size_t(l.height));
+  BindForUpload();
+  glGetTexImage(GL_TEXTURE_2D, level, format_.format, format_.type, whole.data());
+  const size_t row = size_t(r.Width()) * bpp;
+  for (int y = 0; y < r.Height(); ++y)
+    std::memcpy(into + size_t(y) * row, whole.data() + size_t(r.top + y) * pitch + size_t(r.left) * bpp, row);
   return true;
 }
 
 bool T3DTextureGL::ReadLevel(int level, TPixelImage& image, TDeviceError& error) {
   const Level& l = levels_[size_t(level)];
-  size_t pitch = size_t(l.width) * BytesPerPixel();
-  if (!target_) {
-    TPixelImage view(l.width, l.height, format_.pixelFormat, const_cast<uint8_t*>(l.shadow.data()),
-                     ptrdiff_t(pitch));
-    image.CopyFrom(view);
-    error = TDeviceError::Ok;
-    return true;
-  }
+  const size_t pitch = size_t(l.width) * BytesPerPixel();
   std::vector<uint8_t> pixels(pitch * size_t(l.height));
-  if (!ReadTargetRect(level, {0, 0, l.width, l.height}, pixels.data())) {
-    error = TDeviceError::Other;
-    return false;
+  if (l.written) {
+    if (!ReadRect(level, {0, 0, l.width, l.height}, pixels.data())) {
+      error = TDeviceError::Other;
+      return false;
+    }
+    if ((error = TakeGLError()) != TDeviceError::Ok) return false;
   }
-  if ((error = TakeGLError()) != TDeviceError::Ok) return false;
   TPixelImage view(l.width, l.height, format_.pixelFormat, pixels.data(), ptrdiff_t(pitch));
   image.CopyFrom(view);
+  error = TDeviceError::Ok;
   return true;
 }
 
@@ -141,22 +143,18 @@ TRef<TPixelImage> T3DTextureGL::LockLevel(int level, const TRect* rect, bool rea
     error = TDeviceError::InvalidCall;
     return nullptr;
   }
-  int bpp = BytesPerPixel();
-  TRef<TPixelImage> image;
-  if (!target_) {
-    size_t pitch = size_t(l.width) * bpp;
-    uint8_t* first = l.shadow.data() + size_t(r.top) * pitch + size_t(r.left) * bpp;
-    image = MakeRef<TPixelImage>(r.Width(), r.Height(), format_.pixelFormat, first, ptrdiff_t(pitch));
-  } else {
-    l.staging.assign(size_t(r.Width()) * r.Height() * bpp, 0);
-    if (!ReadTargetRect(level, r, l.staging.data())) {
+  const int bpp = BytesPerPixel();
+  l.staging.assign(size_t(r.Width()) * r.Height() * bpp, 0);
+  // A level nothing was written to reads as zero without asking the device.
+  if (l.written) {
+    if (!ReadRect(level, r, l.staging.data())) {
       error = TDeviceError::Other;
       return nullptr;
     }
     if ((error = TakeGLError()) != TDeviceError::Ok) return nullptr;
-    image = MakeRef<TPixelImage>(r.Width(), r.Height(), format_.pixelFormat, l.staging.data(),
-                                 ptrdiff_t(r.Width()) * bpp);
   }
+  auto image = MakeRef<TPixelImage>(r.Width(), r.Height(), format_.pixelFormat, l.staging.data(),
+                                    ptrdiff_t(r.Width()) * bpp);
   l.locked = image.get();
   l.lockRect = r;
   l.lockReadOnly = readOnly;
@@ -169,43 +167,37 @@ bool T3DTextureGL::UnlockLevel(int level, TPixelImage* image, TDeviceError& erro
   ZOL_CHECK(image && l.locked == image, "Unlock of a surface that is not locked");
   l.locked = nullptr;
   error = TDeviceError::Ok;
-  if (l.lockReadOnly) return true;
-  const TRect& r = l.lockRect;
-  BindForUpload();
-  if (!target_) {
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, l.width);
-    const uint8_t* first = l.shadow.data() + (size_t(r.top) * l.width + size_t(r.left)) * BytesPerPixel();
-    glTexSubImage2D(GL_TEXTURE_2D, level, r.left, r.top, r.Width(), r.Height(), format_.format, format_.type,
-                    first);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  } else {
+  if (!l.lockReadOnly) {
+    const TRect& r = l.lockRect;
+    BindForUpload();
+    store_->Cache().UnpackRowLength(0);
     glTexSubImage2D(GL_TEXTURE_2D, level, r.left, r.top, r.Width(), r.Height(), format_.format, format_.type,
                     l.staging.data());
-    std::vector<uint8_t>().swap(l.staging);
+    l.written = true;
+    error = TakeGLError();
   }
-  glBindTexture(GL_TEXTURE_2D, 0);
-  error = TakeGLError();
+  std::vector<uint8_t>().swap(l.staging);
   return error == TDeviceError::Ok;
 }
 
-void T3DTextureGL::ReleaseNames(bool contextUsable) {
-  for (Level& l : levels_) l.framebuffer.Release(contextUsable);
-  texture_.Release(contextUsable);
-  if (store_) store_->FreeMemory(bytes_);
+void T3DTextureGL::ReleaseNames() {
+  for (Level& l : levels_) store_->Discard(l.framebuffer);
+  store_->Discard(texture_);
+  store_->FreeMemory(bytes_);
   bytes_ = 0;
 }
 
-void T3DTextureGL::DetachFromDevice(bool contextUsable) {
-  ReleaseNames(contextUsable);
-  for (Level& l : levels_) std::vector<uint8_t>().swap(l.shadow);
+void T3DTextureGL::DetachFromDevice(bool) {
+  ReleaseNames();
+  for (Level& l : levels_) std::vector<uint8_t>().swap(l.staging);
   store_ = nullptr;
 }
 
 void T3DTextureGL::Dispose() {
   {
-    TGLCall call(store_.get());
+    TDeviceLockGuard lock(DeviceLock());
     if (store_) {
-      ReleaseNames(call.Bound());
+      ReleaseNames();
       store_->Unregister(this);
       store_ = nullptr;
     }

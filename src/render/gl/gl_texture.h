@@ -1,8 +1,11 @@
-// T3DTextureGL: a two-dimensional texture on the OpenGL back end. Image
-// kinds (0, 3, 4) keep a copy of every level in system memory, so locks read
-// and write that copy and unlocking uploads the changed rectangle; render
-// targets and the back buffer live only on the device and are read back when
-// locked. Owned by its creator; calls hold the device lock.
+// T3DTextureGL: a two-dimensional texture on the OpenGL back end. The device
+// copy is the only copy: a lock hands out the locked rectangle in system
+// memory (read back from the device when the level holds anything yet, so
+// filling a fresh level costs no read), and unlocking a writable lock
+// uploads it. What survives device loss is the owner's business (a
+// restorable texture keeps its picture and fills the new texture). Render
+// targets and the back buffer are drawable. Owned by its creator; calls hold
+// the device lock.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +40,7 @@ class T3DTextureGL : public T3DTexture, public TGLDeviceMember {
   unsigned int Name() const { return texture_.Get(); }
   int LevelWidth(int level) const { return levels_[size_t(level)].width; }
   int LevelHeight(int level) const { return levels_[size_t(level)].height; }
-  // A render target or the back buffer: drawable, not kept in system memory.
+  // A render target or the back buffer: drawable.
   bool IsTarget() const { return target_; }
   bool IsBackBuffer() const { return backBuffer_; }
   TPixelFormat Format() const { return format_.pixelFormat; }
@@ -47,7 +50,7 @@ class T3DTextureGL : public T3DTexture, public TGLDeviceMember {
   TRef<TPixelImage> LockLevel(int level, const TRect* rect, bool readOnly, TDeviceError& error);
   bool UnlockLevel(int level, TPixelImage* image, TDeviceError& error);
   // A framebuffer with the level as its colour target, made on first use; 0
-  // when the level cannot be a target.
+  // when the level cannot be one.
   unsigned int LevelFramebuffer(int level);
   void SurfaceGone(int level);
 
@@ -61,19 +64,20 @@ class T3DTextureGL : public T3DTexture, public TGLDeviceMember {
   struct Level {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> shadow;      // image kinds: the level in system memory
+    bool written = false;             // holds something (targets always may)
     T3DSurfaceGL* surface = nullptr;  // cached, not owned (it owns us)
     TGLName framebuffer;
     TPixelImage* locked = nullptr;  // the image Lock handed out
     TRect lockRect;
     bool lockReadOnly = false;
-    std::vector<uint8_t> staging;  // target kinds: the locked rectangle
+    std::vector<uint8_t> staging;  // the locked rectangle, rows packed
   };
 
   bool Allocate(TDeviceError& error);
-  void ReleaseNames(bool contextUsable);
+  void ReleaseNames();
   int BytesPerPixel() const { return zol::BytesPerPixel(format_.pixelFormat); }
-  bool ReadTargetRect(int level, const TRect& r, uint8_t* into);
+  // Reads rectangle R of LEVEL from the device into INTO (rows packed).
+  bool ReadRect(int level, const TRect& r, uint8_t* into);
   void BindForUpload();
 
   TRef<TGLDevStore> store_;

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/assertion.h"
@@ -28,31 +29,35 @@ bool T3DVertexListGL::Allocate(TDeviceError& error) {
   shadow_.assign(size_t(Capacity()) * layout_.stride, 0);
   buffer_ = GenBuffer();
   vertexArray_ = GenVertexArray();
-  glBindVertexArray(vertexArray_.Get());
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_.Get());
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(shadow_.size()), nullptr, GL_DYNAMIC_DRAW);
+  TGLStateCache& cache = store_->Cache();
+  cache.BindVertexArray(vertexArray_.Get());
+  cache.BindArrayBuffer(buffer_.Get());
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(shadow_.size()), nullptr, GL_STREAM_DRAW);
   auto at = [](int offset) { return reinterpret_cast<const void*>(intptr_t(offset)); };
   GLsizei stride = layout_.stride;
-  glEnableVertexAttribArray(0);
+  auto enable = [&](GLuint attribute) {
+    glEnableVertexAttribArray(attribute);
+    attributeArrays_ |= 1u << attribute;
+  };
+  enable(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(0));
   // Colours are ARGB words, bytes B, G, R, A: GL reads that order as BGRA.
   if (layout_.diffuse >= 0) {
-    glEnableVertexAttribArray(1);
+    enable(1);
     glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(layout_.diffuse));
   }
   if (layout_.specular >= 0) {
-    glEnableVertexAttribArray(2);
+    enable(2);
     glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(layout_.specular));
   }
   if (layout_.normal >= 0) {
-    glEnableVertexAttribArray(3);
+    enable(3);
     glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, at(layout_.normal));
   }
   for (int i = 0; i < TexCoordSets(); ++i) {
-    glEnableVertexAttribArray(GLuint(4 + i));
+    enable(GLuint(4 + i));
     glVertexAttribPointer(GLuint(4 + i), 2, GL_FLOAT, GL_FALSE, stride, at(layout_.texCoords[i]));
   }
-  glBindVertexArray(0);
   error = TakeGLError();
   return error == TDeviceError::Ok;
 }
@@ -64,11 +69,53 @@ void T3DVertexListGL::SetRange(int first, int count, TPrimitiveType primitiveTyp
   SetLastError(TDeviceError::Ok);
 }
 
+void T3DVertexListGL::MarkSent(int first, int end) {
+  sent_.emplace_back(first, end);
+  std::sort(sent_.begin(), sent_.end());
+  std::vector<std::pair<int, int>> merged;
+  for (const auto& r : sent_) {
+    if (!merged.empty() && r.first <= merged.back().second)
+      merged.back().second = std::max(merged.back().second, r.second);
+    else
+      merged.push_back(r);
+  }
+  sent_.swap(merged);
+}
+
+void T3DVertexListGL::Send(int first, int end) {
+  const size_t stride = size_t(layout_.stride);
+  store_->Cache().BindArrayBuffer(buffer_.Get());
+  glBufferSubData(GL_ARRAY_BUFFER, GLintptr(size_t(first) * stride), GLsizeiptr(size_t(end - first) * stride),
+                  shadow_.data() + size_t(first) * stride);
+  bytesSent_ += int64_t(end - first) * layout_.stride;
+  MarkSent(first, end);
+}
+
+void T3DVertexListGL::MakeResident(int first, int count) {
+  if (count <= 0) return;
+  const int end = first + count;
+  // The usual case: the last upload covers the range.
+  for (const auto& r : sent_)
+    if (r.first <= first && end <= r.second) return;
+  // The gaps between the sent ranges, found before sending (which merges
+  // the list).
+  std::vector<std::pair<int, int>> gaps;
+  int at = first;
+  for (const auto& r : sent_) {
+    if (r.second <= at) continue;
+    if (r.first >= end) break;
+    if (r.first > at) gaps.emplace_back(at, r.first);
+    at = std::max(at, r.second);
+  }
+  if (at < end) gaps.emplace_back(at, end);
+  for (const auto& [gapFirst, gapEnd] : gaps) Send(gapFirst, gapEnd);
+}
+
 bool T3DVertexListGL::Upload(int firstVertex, const TVertexRecord* records, int count, int fromIndex) {
   TGLCall call(store_.get());
   if (!call.Bound()) return Fail(TDeviceError::Other);
   if (count <= 0) return Succeed();
-  if (!records || firstVertex < 0 || fromIndex < 0 || firstVertex + count > Capacity())
+  if (!records || firstVertex < 0 || fromIndex < 0 || count > Capacity() || firstVertex > Capacity() - count)
     return Fail(TDeviceError::InvalidCall);
   const TVertexLayout& l = layout_;
   uint8_t* out = shadow_.data() + size_t(firstVertex) * l.stride;
@@ -80,30 +127,31 @@ bool T3DVertexListGL::Upload(int firstVertex, const TVertexRecord* records, int 
     if (l.normal >= 0) std::memcpy(out + l.normal, &r.nx, 12);
     for (int t = 0; t < TexCoordSets(); ++t) std::memcpy(out + l.texCoords[t], r.uv[t], 8);
   }
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_.Get());
   if (firstVertex == 0) {
-    // Replacing the store lets the device keep drawing from the old one.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(shadow_.size()), shadow_.data(), GL_DYNAMIC_DRAW);
-  } else {
-    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(size_t(firstVertex) * l.stride),
-                    GLsizeiptr(size_t(count) * l.stride), shadow_.data() + size_t(firstVertex) * l.stride);
+    // Fresh storage: the device may still be drawing from the old one, and
+    // writing into storage nothing uses yet never waits for it.
+    store_->Cache().BindArrayBuffer(buffer_.Get());
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(shadow_.size()), nullptr, GL_STREAM_DRAW);
+    sent_.clear();
   }
+  Send(firstVertex, firstVertex + count);
+  if (!kCheckEveryCall) return Succeed();
   TDeviceError error = TakeGLError();
   return error == TDeviceError::Ok ? Succeed() : Fail(error);
 }
 
-void T3DVertexListGL::DetachFromDevice(bool contextUsable) {
-  vertexArray_.Release(contextUsable);
-  buffer_.Release(contextUsable);
+void T3DVertexListGL::DetachFromDevice(bool) {
+  store_->Discard(vertexArray_);
+  store_->Discard(buffer_);
   store_ = nullptr;
 }
 
 void T3DVertexListGL::Dispose() {
   {
-    TGLCall call(store_.get());
+    TDeviceLockGuard lock(DeviceLock());
     if (store_) {
-      vertexArray_.Release(call.Bound());
-      buffer_.Release(call.Bound());
+      store_->Discard(vertexArray_);
+      store_->Discard(buffer_);
       store_->Unregister(this);
       store_ = nullptr;
     }

@@ -8,7 +8,6 @@
 #include "render/gl/gl_call.h"
 #include "render/gl/gl_dev_store.h"
 #include "render/gl/gl_error.h"
-#include "render/gl/gl_formats.h"
 
 namespace zol {
 
@@ -24,6 +23,10 @@ TVolumeTextureGL::TVolumeTextureGL(TGLDevStore& store, int width, int height, in
   store.Register(this);
 }
 
+void TVolumeTextureGL::Bind() {
+  store_->Cache().BindTexture(kUploadTextureUnit, GL_TEXTURE_3D, texture_.Get());
+}
+
 bool TVolumeTextureGL::Allocate(TDeviceError& error) {
   int64_t bytes = int64_t(width_) * height_ * depth_ * 4;
   if (!store_->ReserveMemory(bytes)) {
@@ -32,13 +35,10 @@ bool TVolumeTextureGL::Allocate(TDeviceError& error) {
   }
   bytes_ = bytes;
   TakeGLError();
-  shadow_.assign(size_t(bytes), 0);
   texture_ = GenTexture();
-  glActiveTexture(GL_TEXTURE0 + kUploadTextureUnit);
-  glBindTexture(GL_TEXTURE_3D, texture_.Get());
+  Bind();
   glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, width_, height_, depth_, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL, 0);
-  glBindTexture(GL_TEXTURE_3D, 0);
   error = TakeGLError();
   return error == TDeviceError::Ok;
 }
@@ -59,10 +59,21 @@ TRef<TPixelImage> TVolumeTextureGL::LockBox(int level, const TBox* box) {
   int w = b.right - b.left, h = b.bottom - b.top, d = b.back - b.front;
   size_t row = size_t(w) * 4;
   staging_.assign(row * h * d, 0);
-  for (int z = 0; z < d; ++z)
-    for (int y = 0; y < h; ++y)
-      std::memcpy(staging_.data() + (size_t(z) * h + y) * row,
-                  shadow_.data() + ((size_t(b.front + z) * height_ + b.top + y) * width_ + b.left) * 4, row);
+  if (written_) {
+    // GL 3.3 reads whole levels only; cubes are small.
+    std::vector<uint8_t> whole(size_t(width_) * height_ * depth_ * 4);
+    Bind();
+    glGetTexImage(GL_TEXTURE_3D, 0, GL_BGRA, GL_UNSIGNED_BYTE, whole.data());
+    TDeviceError error = TakeGLError();
+    if (error != TDeviceError::Ok) {
+      SetLastError(error);
+      return nullptr;
+    }
+    for (int z = 0; z < d; ++z)
+      for (int y = 0; y < h; ++y)
+        std::memcpy(staging_.data() + (size_t(z) * h + y) * row,
+                    whole.data() + ((size_t(b.front + z) * height_ + b.top + y) * width_ + b.left) * 4, row);
+  }
   auto image = MakeRef<TPixelImage>(w, h * d, TPixelFormat::kARGB32, staging_.data(), ptrdiff_t(row));
   locked_ = image.get();
   lockBox_ = b;
@@ -77,34 +88,29 @@ bool TVolumeTextureGL::UnlockBox(int level, TPixelImage* image) {
   locked_ = nullptr;
   const TBox& b = lockBox_;
   int w = b.right - b.left, h = b.bottom - b.top, d = b.back - b.front;
-  size_t row = size_t(w) * 4;
-  for (int z = 0; z < d; ++z)
-    for (int y = 0; y < h; ++y)
-      std::memcpy(shadow_.data() + ((size_t(b.front + z) * height_ + b.top + y) * width_ + b.left) * 4,
-                  staging_.data() + (size_t(z) * h + y) * row, row);
-  glActiveTexture(GL_TEXTURE0 + kUploadTextureUnit);
-  glBindTexture(GL_TEXTURE_3D, texture_.Get());
+  Bind();
+  store_->Cache().UnpackRowLength(0);
   glTexSubImage3D(GL_TEXTURE_3D, 0, b.left, b.top, b.front, w, h, d, GL_BGRA, GL_UNSIGNED_BYTE,
                   staging_.data());
-  glBindTexture(GL_TEXTURE_3D, 0);
+  written_ = true;
   std::vector<uint8_t>().swap(staging_);
   TDeviceError error = TakeGLError();
   return error == TDeviceError::Ok ? Succeed() : Fail(error);
 }
 
-void TVolumeTextureGL::DetachFromDevice(bool contextUsable) {
-  texture_.Release(contextUsable);
-  if (store_) store_->FreeMemory(bytes_);
+void TVolumeTextureGL::DetachFromDevice(bool) {
+  store_->Discard(texture_);
+  store_->FreeMemory(bytes_);
   bytes_ = 0;
-  std::vector<uint8_t>().swap(shadow_);
+  std::vector<uint8_t>().swap(staging_);
   store_ = nullptr;
 }
 
 void TVolumeTextureGL::Dispose() {
   {
-    TGLCall call(store_.get());
+    TDeviceLockGuard lock(DeviceLock());
     if (store_) {
-      texture_.Release(call.Bound());
+      store_->Discard(texture_);
       store_->FreeMemory(bytes_);
       store_->Unregister(this);
       store_ = nullptr;

@@ -1,6 +1,8 @@
-// TVolumeTextureGL: a 32-bit ARGB three-dimensional texture of one level,
-// kept in system memory too, so it survives the device. Owned by its creator;
-// calls hold the device lock.
+// TVolumeTextureGL: a 32-bit ARGB three-dimensional texture of one level (the
+// colour lookup cubes). Like two-dimensional textures it keeps no copy in
+// system memory: a lock reads the box back when the texture holds anything,
+// and unlocking uploads it; owners rebuild their cubes after device loss.
+// Owned by its creator; calls hold the device lock.
 #pragma once
 
 #include <vector>
@@ -35,11 +37,12 @@ class TVolumeTextureGL : public TVolumeTexture, public TGLDeviceMember {
 
  private:
   bool Allocate(TDeviceError& error);
+  void Bind();
 
   TRef<TGLDevStore> store_;
   TGLName texture_;
   int width_, height_, depth_;
-  std::vector<uint8_t> shadow_;   // slices in order, rows top first
+  bool written_ = false;
   std::vector<uint8_t> staging_;  // the locked box, rows of all slices in order
   TPixelImage* locked_ = nullptr;
   TBox lockBox_;
