@@ -116,6 +116,8 @@ bool ProbeRiff(TStream& stream, TMediaInfo& info) {
 
 }  // namespace
 
+bool ProbeWav(TStream& stream, TMediaInfo& info) { return ProbeRiff(stream, info); }
+
 TMediaInfo ProbeMedia(TRef<TStream> stream, std::string_view name) {
   TMediaInfo info;
   if (!stream) return info;

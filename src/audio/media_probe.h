@@ -11,6 +11,9 @@
 
 namespace zol {
 
+// The RIFF walk alone: PCM, ADPCM, float and MPEG-in-RIFF WAV files.
+bool ProbeWav(TStream& stream, TMediaInfo& info);
+
 // Type None when nothing here reads the stream.
 TMediaInfo ProbeMedia(TRef<TStream> stream, std::string_view name);
 
