@@ -1,5 +1,8 @@
 #include "engine/draw_container.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "foundation/assertion.h"
 
 namespace zol {
@@ -17,7 +20,10 @@ TDrawContainer::TDrawContainer(TRef<TTimingReader> timing, int index, const TSli
 
 void TDrawContainer::Update(double showTime) {
   if (slide_) slide_->Update(true, showTime - repetitionOffset_);
-  if (transition_) transition_->SetElapsed(float(showTime - record_.begin));
+  // Times of a damaged show may lie beyond what a float holds.
+  const double elapsed = showTime - record_.begin;
+  if (transition_)
+    transition_->SetElapsed(std::isnan(elapsed) ? 0.0f : float(std::clamp(elapsed, -1e30, 1e30)));
 }
 
 void TDrawContainer::Dispose() {

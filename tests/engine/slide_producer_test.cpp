@@ -276,6 +276,19 @@ TEST(SlideProducer, FindSlidesAt) {
   for (const TCase& c : cases) EXPECT_EQ(producer->FindSlidesAt(c.time), c.want) << c.time;
 }
 
+TEST(SlideProducer, TimesFarOutsideTheShowAreFoundAtOnce) {
+  auto producer = ProducerOf(ThreeSlides());
+  const TSlidePair late = producer->FindSlidesAt(1e300);
+  EXPECT_GT(late.first, 1000000000);
+  EXPECT_GE(late.second, late.first);
+  EXPECT_EQ(producer->FindSlidesAt(-1e300), (TSlidePair{-2, -2}));
+  EXPECT_EQ(producer->FindSlidesAt(5500), (TSlidePair{0, 1}));
+
+  // A show of zero length stays on its last slide.
+  auto still = ProducerOf("[Times]\nopt_slidescount=2\n" + SlideSection(1) + SlideSection(2));
+  EXPECT_EQ(still->FindSlidesAt(1e9).first, 1);
+}
+
 TEST(SlideProducer, RepetitionsShiftTheTimeLine) {
   auto producer = ProducerOf(ThreeSlides());
   int repetition = 0;
