@@ -5,6 +5,7 @@
 #include "audio/music_player_class.h"
 #include "audio/stream_wrapper.h"
 #include "foundation/assertion.h"
+#include "foundation/log.h"
 
 namespace zol {
 
@@ -26,7 +27,10 @@ bool TChannelMusic::Initialize() {
     if (stream) info_ = ProbeMedia(stream, name_);
     wrapper.Free(std::move(stream), mixer_->FreeStreamCallback());
   }
-  if (info_.type == TMediaType::None) return false;
+  if (info_.type == TMediaType::None) {
+    LogText("Audio: no decoder reads \"" + name_.substr(0, 200) + "\"; it stays silent");
+    return false;
+  }
   valid_ = bool(NewInstance());
   return valid_;
 }

@@ -116,7 +116,9 @@ bool ProbeRiff(TStream& stream, TMediaInfo& info) {
 
 }  // namespace
 
-bool ProbeWav(TStream& stream, TMediaInfo& info) { return ProbeRiff(stream, info); }
+bool ProbeWav(TStream& stream, TMediaInfo& info) {
+  return ProbeRiff(stream, info);
+}
 
 TMediaInfo ProbeMedia(TRef<TStream> stream, std::string_view name) {
   TMediaInfo info;

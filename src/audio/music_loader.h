@@ -5,6 +5,7 @@
 // are handled when the player is pumped.
 #pragma once
 
+#include "audio/channel_container.h"
 #include "audio/music_player_class.h"
 #include "audio/zol_channel.h"
 #include "foundation/zol_thread.h"

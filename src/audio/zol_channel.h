@@ -47,25 +47,4 @@ class TZolChannel : public TRefObject {
   void Dispose() override;
 };
 
-// TChannelContainer: one reference to a channel while it travels in an event.
-class TChannelContainer : public TRefObject {
- public:
-  explicit TChannelContainer(TRef<TZolChannel> channel) : channel(std::move(channel)) {}
-  TRef<TZolChannel> channel;
-
- protected:
-  void Dispose() override {
-    channel.reset();
-    TRefObject::Dispose();
-  }
-};
-
-// TTimeData: the payload of the set-time event.
-class TTimeData : public TRefObject {
- public:
-  TTimeData(double time, double limit) : time(time), limit(limit) {}
-  const double time;
-  const double limit;
-};
-
 }  // namespace zol

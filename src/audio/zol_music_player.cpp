@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/channel_container.h"
 #include "audio/play_comment.h"
 #include "audio/play_sequence.h"
+#include "audio/time_data.h"
 #include "foundation/assertion.h"
 #include "foundation/log.h"
 #include "foundation/ms_clock.h"

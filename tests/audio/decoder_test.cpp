@@ -224,7 +224,14 @@ TEST_F(DecoderTest, DamagedAndUnknownFilesPlayWhatDecodesThenSilence) {
       EXPECT_LE(got.samples.size(), 44100u * 2 * 6) << name;
     }
   }
-  const std::string unknown[] = {std::string(5000, 'z'), "RIFF\x10\0\0\0WAVEjunkjunk", "ID3", std::string()};
+  // Playlists and concatenation scripts naming other files are no audio.
+  const std::string unknown[] = {
+      std::string(5000, 'z'),
+      "RIFF\x10\0\0\0WAVEjunkjunk",
+      "ID3",
+      std::string(),
+      "#EXTM3U\n#EXTINF:10,\n/etc/passwd\n#EXTINF:10,\n" + Path("sweep.wma") + "\n",
+      "ffconcat version 1.0\nfile '/etc/passwd'\nfile '" + Path("sweep.wma") + "'\n"};
   for (const std::string& bytes : unknown) {
     const TDecoded got = DecodeThroughPlayer(MakeRef<TMemoryStream>(bytes), "x.bin");
     EXPECT_EQ(got.info.type, TMediaType::None);
