@@ -79,6 +79,31 @@ TEST_F(HotPath, StageBindingsFollowTheDocumentedLifetimes) {
   EXPECT_EQ(image->GetPixel(28, 4) & 0x00FFFFFFu, 0u);
 }
 
+TEST_F(HotPath, FreeingTheShaderInUseLeavesNoErrorBehind) {
+  auto make = [&](const char* colour) {
+    return renderer_->CreateShader(std::string(4, '\0') + "out vec4 o; void main() { o = " + colour + "; }",
+                                   false);
+  };
+  TRef<T3DShader> red = make("vec4(1.0, 0.0, 0.0, 1.0)");
+  ASSERT_TRUE(red);
+  ASSERT_TRUE(renderer_->SetShader(red.get()));
+  ASSERT_TRUE(DrawQuad({}, TDrawFlags::None, {0, 0, 8, 8}, kOpaqueWhite));
+  // Its program is still the one in use when it goes.
+  ASSERT_TRUE(renderer_->SetShader(nullptr));
+  red = nullptr;
+  TRef<T3DShader> blue = make("vec4(0.0, 0.0, 1.0, 1.0)");
+  ASSERT_TRUE(blue);
+  ASSERT_TRUE(renderer_->SetShader(blue.get()));
+  ASSERT_TRUE(DrawQuad({}, TDrawFlags::None, {8, 0, 16, 8}, kOpaqueWhite));
+  ASSERT_TRUE(renderer_->SetShader(nullptr));
+  EXPECT_TRUE(renderer_->EndFrame()) << "no GL error in the frame";
+  ASSERT_TRUE(renderer_->BeginFrame());
+  auto image = ReadTarget();
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(PixelNear(*image, 4, 4, PackColor(255, 0, 0, 255), 0));
+  EXPECT_TRUE(PixelNear(*image, 12, 4, PackColor(0, 0, 255, 255), 0));
+}
+
 TEST_F(HotPath, UploadsSendOnlyTheVerticesGiven) {
   TRef<T3DVertexList> list = renderer_->CreateVertexList(3000, TVertexFormat::Diffuse, 2);
   ASSERT_TRUE(list);

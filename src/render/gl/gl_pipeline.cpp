@@ -83,7 +83,7 @@ void FindSamplerUnits(GLuint program, TGLProgram& p) {
 }  // namespace
 
 TGLProgram* TGLPipeline::ProgramFor(unsigned int vertexShader, unsigned int fragmentShader,
-                                    const TStageCombine& combine) {
+                                    const TStageCombine& combine, TGLStateCache& cache) {
   if (!fragmentShader && !(fragmentShader = BuiltinFragment(combine))) return nullptr;
   auto key = std::make_pair(vertexShader, fragmentShader);
   if (auto it = programs_.find(key); it != programs_.end()) return it->second.get();
@@ -108,13 +108,9 @@ TGLProgram* TGLPipeline::ProgramFor(unsigned int vertexShader, unsigned int frag
   p->pixelConstants = glGetUniformLocation(program, "c");
   p->vertexConstants = glGetUniformLocation(program, "vc");
 
-  // Samplers are bound to their stages once. The program is current for
-  // that; the caller's state cache binds the program it wants next anyway.
-  GLint previous = 0;
-  glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
-  glUseProgram(program);
+  // Samplers are bound to their stages once, with the program current.
+  cache.UseProgram(program);
   FindSamplerUnits(program, *p);
-  glUseProgram(GLuint(previous));
   TGLProgram* result = p.get();
   programs_.emplace(key, std::move(p));
   return result;

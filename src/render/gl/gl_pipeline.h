@@ -13,6 +13,7 @@
 
 #include "render/gl/gl_name.h"
 #include "render/gl/gl_shader_sources.h"
+#include "render/gl/gl_state_cache.h"
 
 namespace zol {
 
@@ -47,10 +48,11 @@ class TGLPipeline {
   bool Init(std::string& error);
   // The program for a vertex and a fragment shader name (0: the built-in
   // vertex stage, or the built-in combine COMBINE); none when compiling or
-  // linking failed (the log says why). Pointers stay valid until Generation
+  // linking failed (the log says why). A program linked now is made current
+  // through CACHE to set its samplers. Pointers stay valid until Generation
   // changes.
-  TGLProgram* ProgramFor(unsigned int vertexShader, unsigned int fragmentShader,
-                         const TStageCombine& combine);
+  TGLProgram* ProgramFor(unsigned int vertexShader, unsigned int fragmentShader, const TStageCombine& combine,
+                         TGLStateCache& cache);
   // Drops the programs that use SHADER (before it is deleted), giving their
   // names to the caller to delete.
   std::vector<TGLName> ForgetShader(unsigned int shader);

@@ -395,7 +395,7 @@ TGLProgram* T3DRendererGL::UseProgram(bool withCallerShaders, const TStageCombin
   TGLProgram* program = lastProgram_;
   if (!program || lastGeneration_ != pipeline.Generation() || lastVertexShader_ != vs ||
       lastFragmentShader_ != fs || lastCombine_ != key) {
-    program = pipeline.ProgramFor(vs, fs, combine);
+    program = pipeline.ProgramFor(vs, fs, combine, store_->Cache());
     if (!program) return nullptr;
     lastProgram_ = program;
     lastGeneration_ = pipeline.Generation();
