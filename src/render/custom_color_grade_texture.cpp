@@ -1,5 +1,7 @@
 #include "render/custom_color_grade_texture.h"
 
+#include <vector>
+
 #include "foundation/log.h"
 #include "render/color.h"
 #include "render/lookup_cube.h"
@@ -15,9 +17,9 @@ TCustomColorGradeTexture::TCustomColorGradeTexture(T3DScreen& screen, TColorGrad
     : TCustomColoringTexture(screen), mode_(mode), source_(std::move(source)), filters_(std::move(filters)) {}
 
 void TCustomColorGradeTexture::FillIdentityRamp(TPixelImage& table) {
-  for (int y = 0; y < table.Height(); ++y)
-    for (int x = 0; x < table.Width(); ++x)
-      table.SetPixel(x, y, PackColor(uint8_t(x), uint8_t(x), uint8_t(x), 255));
+  std::vector<uint32_t> row(static_cast<size_t>(table.Width()));
+  for (int x = 0; x < table.Width(); ++x) row[size_t(x)] = PackColor(uint8_t(x), uint8_t(x), uint8_t(x), 255);
+  for (int y = 0; y < table.Height(); ++y) table.WriteRow(y, 0, table.Width(), row.data());
 }
 
 TRef<TPixelImage> TCustomColorGradeTexture::BuildTable() const {
