@@ -171,6 +171,30 @@ TEST_F(ScheduleTest, ASlideSoundCommentPlaysWithItsSlide) {
   for (double t = 3530; t < 3990; t += 1) ASSERT_EQ(mix[size_t(t * 44.1) * 2 + 1], 2000) << t;
 }
 
+TEST_F(ScheduleTest, PlayerAndLoaderThreadsPlayTheMusic) {
+  device_ = MakeRef<TVirtualWaveOutDevice>("", true);
+  TMusicPlayerOptions options;
+  options.device = device_;
+  TRef<TZolMusicPlayer> player = MakeRef<TZolMusicPlayer>(Project(), options);
+  ASSERT_TRUE(player->Start());
+  player->SetTimeAndLimit(2147483647.0, 0);
+  for (int i = 0; i < 400 && !player->IsReady(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(player->IsReady());
+  player->SetRunState(true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // The device moves on its own clock; the threads follow it.
+  for (int i = 0; i < 150; ++i) {
+    device_->Advance(10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  const std::vector<int16_t> mix = device_->Captured();
+  int marked = 0;
+  for (size_t f = size_t(300 * 44.1); f < size_t(1400 * 44.1); ++f) marked += mix[f * 2 + 1] == 1000;
+  EXPECT_GT(marked, int(1000 * 44.1));
+  EXPECT_GT(player->Position(), 1000);
+}
+
 TEST_F(ScheduleTest, WithoutAUsableDeviceTheMsClockLeads) {
   TMusicPlayerOptions options;
   options.device = MakeRef<TSilentWaveOutDevice>();
