@@ -16,8 +16,7 @@
 namespace zol {
 
 TRef<TStream> WrapWithYield(TRef<TStream> stream) {
-  int64_t size = stream->GetSize();
-  auto window = MakeRef<TPartialStream>(std::move(stream), size, 0);
+  auto window = MakeRef<TPartialStream>(std::move(stream));
   window->SetYield(TFileAccessor::kYieldInterval, [] { return LoadYield(); });
   return window;
 }

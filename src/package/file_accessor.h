@@ -56,7 +56,8 @@ class TFileAccessor : public TRefObject {
 // The process-wide accessor over plain disk files.
 TRef<TFileAccessor> DefaultFileAccessor();
 
-// Wraps STREAM in a window over its whole length with the load-yield hook.
+// Wraps STREAM in a window over its whole length with the load-yield hook;
+// the length is asked of STREAM only when someone needs it.
 TRef<TStream> WrapWithYield(TRef<TStream> stream);
 
 }  // namespace zol

@@ -23,13 +23,17 @@ class TPartialStream : public TStream {
 
   // Raises "Insufficient Source Size" when SOURCE is shorter than START + LENGTH.
   TPartialStream(TRef<TStream> source, int64_t length, int64_t start);
+  // A window over the whole of SOURCE, whose length is asked of SOURCE only
+  // when someone needs it: a compressed stored file learns its size only by
+  // inflating to its end.
+  explicit TPartialStream(TRef<TStream> source);
 
   // With a routine the chunk becomes min(INTERVAL, 256) bytes.
   void SetYield(int32_t interval, YieldRoutine routine);
 
   int64_t GetPosition() override;
   void SetPosition(int64_t position) override;
-  int64_t GetSize() override { return length_; }
+  int64_t GetSize() override;
   void SetSize(int64_t size) override;
   int64_t CopyFrom(TStream& source, int64_t count) override;
   size_t Read(void* buffer, size_t count) override;
@@ -48,7 +52,7 @@ class TPartialStream : public TStream {
 
   TRef<TStream> source_;
   int64_t start_;
-  int64_t length_;
+  int64_t length_;  // -1 for a whole source not yet asked
   YieldRoutine yield_;
   int32_t chunk_ = kDefaultChunk;
   std::vector<char> buffer_;

@@ -188,19 +188,21 @@ class StoredBombTest : public ::testing::Test {
 
 TEST_F(StoredBombTest, AStoredFileInflatingPastItsCeilingFailsAsItsOwnReadError) {
   auto source = MakeRef<TPackedFileSource>(package_);
+  // Opening inflates nothing; the first question for the size inflates up to
+  // the ceiling, and no further.
+  TRef<TStream> opened = source->Open("bomb.bin");
+  ASSERT_TRUE(opened);
   try {
-    source->Open("bomb.bin");
-    FAIL() << "a bomb opened";
+    opened->GetSize();
+    FAIL() << "a bomb has a size";
   } catch (const EZDecompressionError& e) {
     EXPECT_STREQ(e.what(), kInflateCeilingMessage);
   }
-  // Through the accessor the failure waits for the reader, as a stream error.
+  // Through the accessor the failure is met by the reader, as a stream error.
   auto accessor = MakeRef<TFileAccessor>(source);
   TRef<TStream> stream = accessor->OpenStream("bomb.bin");
   ASSERT_TRUE(stream) << "the file is there";
-  char byte;
-  EXPECT_THROW(stream->Read(&byte, 1), EStreamError);
-  EXPECT_THROW(stream->GetSize(), EZDecompressionError);
+  EXPECT_THROW(stream->GetSize(), EStreamError);
   // The package itself stays usable.
   EXPECT_EQ(test::ReadAll(*accessor->OpenStream("Project.zol")), kProject);
 }
@@ -244,6 +246,27 @@ class TWatchedStream : public TMemoryStream {
     return got;
   }
 };
+
+TEST(CompressedFileStream, OpeningThroughTheAccessorInflatesNothing) {
+  test::TempDir dir;
+  TPackageWriter writer({true, false, false, ""});
+  writer.Add("Project.zol", kProject);
+  writer.Add("text.txt", "first line\r\n" + std::string(8 << 20, 'x'));
+  const std::string path = dir / "lazy.pkg";
+  {
+    auto out = MakeRef<TFileStream>(path, TFileStream::Mode::Create);
+    writer.Write(*out, 0);
+  }
+  auto accessor = MakeRef<TFileAccessor>(MakeRef<TPackedFileSource>(MakeRef<TZolUnpack>(path)));
+  TRef<TStream> stream = accessor->OpenStream("TEXT.TXT");
+  ASSERT_TRUE(stream);
+  char head[10];
+  stream->ReadBuffer(head, sizeof head);
+  EXPECT_EQ(std::string(head, 10), "first line");
+  EXPECT_EQ(stream->GetSize(), int64_t(12 + (8 << 20)));
+  stream->SetPosition(stream->GetSize() - 1);
+  EXPECT_EQ(test::ReadAll(*stream), "x");
+}
 
 TEST(CompressedFileStream, InflatesNoFurtherThanTheReaderAsks) {
   const std::string packed = DeflatedRun("head", 64 * kMiB, 'z');

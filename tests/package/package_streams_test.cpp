@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cstring>
 #include <numeric>
 #include <string>
 
@@ -109,6 +110,46 @@ TEST(PartialStream, YieldRoutineShrinksTheChunkAndRunsAroundEachOne) {
 
   window->SetYield(32768, nullptr);
   EXPECT_EQ(window->Chunk(), 32768);
+}
+
+TEST(PartialStream, AWindowOverAWholeSourceAsksItsLengthOnlyWhenNeeded) {
+  // A source whose length costs: it counts the questions.
+  class TSizedOnDemand : public TStream {
+   public:
+    explicit TSizedOnDemand(std::string bytes) : bytes_(std::move(bytes)) {}
+    int asked = 0;
+    int64_t GetSize() override {
+      ++asked;
+      return int64_t(bytes_.size());
+    }
+    int64_t GetPosition() override { return position_; }
+    void SetPosition(int64_t position) override { position_ = position; }
+    size_t Read(void* buffer, size_t count) override {
+      const size_t n =
+          position_ >= int64_t(bytes_.size()) ? 0 : std::min(count, bytes_.size() - size_t(position_));
+      std::memcpy(buffer, bytes_.data() + position_, n);
+      position_ += int64_t(n);
+      return n;
+    }
+    size_t Write(const void*, size_t) override { return 0; }
+
+   private:
+    std::string bytes_;
+    int64_t position_ = 0;
+  };
+  const std::string bytes = Pattern(3000);
+  auto source = MakeRef<TSizedOnDemand>(bytes);
+  auto window = MakeRef<TPartialStream>(source);
+  window->SetYield(32768, [] { return true; });
+  window->SetPosition(100);
+  EXPECT_EQ(ReadAll(*window), bytes.substr(100)) << "reads run to where the source ends";
+  EXPECT_EQ(source->asked, 0);
+  EXPECT_EQ(window->GetSize(), 3000);
+  EXPECT_EQ(window->GetSize(), 3000);
+  EXPECT_EQ(source->asked, 1) << "asked once, then known";
+  window->SetPosition(2990);
+  char tail[20];
+  EXPECT_EQ(window->Read(tail, sizeof tail), 10u);
 }
 
 TEST(PartialStream, CopyFromWritesIntoTheRange) {
