@@ -22,6 +22,7 @@ class TLocalBuffer {
   }
   void Commit(size_t n) { count_ += n; }
   void Append(const void* bytes, size_t n) {
+    if (n == 0) return;
     std::memcpy(Reserve(n), bytes, n);
     count_ += n;
   }

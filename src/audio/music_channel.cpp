@@ -84,7 +84,7 @@ void TMusicChannel::SetGain(float gain) {
 
 void TMusicChannel::FirstFill(uint8_t* data, size_t n) {
   const size_t have = std::min(n, prefilled_.size());
-  std::memcpy(data, prefilled_.data(), have);
+  if (have > 0) std::memcpy(data, prefilled_.data(), have);
   std::memset(data + have, 0, n - have);
   prefilled_.clear();
   prefilled_.shrink_to_fit();

@@ -107,7 +107,7 @@ bool TWavConverter::Fill(uint8_t* out, size_t n) {
     idle = output_.Count() == before ? idle + 1 : 0;
   }
   const size_t have = std::min(output_.Count(), n);
-  std::memcpy(out, output_.Data(), have);
+  if (have > 0) std::memcpy(out, output_.Data(), have);
   std::memset(out + have, 0, n - have);
   output_.Consume(have);
   return have > 0;
