@@ -52,8 +52,8 @@ void TCompositeItem::AddExtraPoints(std::string_view text, int32_t begin) {
     int32_t endVolume = volume;
     if (last) {
       const double factor =
-          last->time < relative ? double(duration - last->time) / double(relative - last->time) : 0.0;
-      endVolume = Saturate(std::round(double(volume - last->volume) * factor + last->volume));
+          last->time < relative ? (double(duration) - last->time) / (double(relative) - last->time) : 0.0;
+      endVolume = Saturate(std::round((double(volume) - last->volume) * factor + last->volume));
     }
     envelope->AddPoint(duration, endVolume);
     break;

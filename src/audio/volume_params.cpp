@@ -37,7 +37,7 @@ void TVolumeParams::Prepare(int32_t length) {
     segment.target = kept[k].volume / 1000.0;
     const int64_t span = segment.endByte - previousByte;
     if (span > 0 && kept[k].volume != previousVolume) {
-      segment.step = double(kept[k].volume - previousVolume) / (double(span) * 250.0);
+      segment.step = (double(kept[k].volume) - previousVolume) / (double(span) * 250.0);
       segment.constant = false;
     }
     segment.last = k + 1 == kept.size();
