@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +119,16 @@ std::string WritePackage(const test::TempDir& dir, const std::string& name, cons
 }
 
 const std::string kProject = "[Main]\r\nZolVersion=5.6\r\n";
+
+// Built with the address sanitizer, whose runtime keeps memory and handles
+// of its own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
 
 TEST(PackageBounds, DirectoryIsDamagedAsSoonAsItInflatesPastItsCeiling) {
   test::TempDir dir;
@@ -384,6 +397,7 @@ TEST(BoundedInflater, InflatesBothFormatsAndNamesBrokenData) {
 }
 
 TEST(PackageBounds, PackageToolFailsCleanlyWhenNoSecondHandleOpens) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizer runtimes need file handles of their own to check memory";
   test::TempDir dir;
   TPackageWriter writer({true, false, false, "5.6"});
   writer.Add("Project.zol", kProject);
@@ -420,16 +434,9 @@ int64_t ChildrenPeakMiB() {
   return int64_t(usage.ru_maxrss) / 1024;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-constexpr bool kSanitized = __has_feature(address_sanitizer);
-#else
-constexpr bool kSanitized = false;
-#endif
-
-TEST(PackageBounds, ProgramsStayWithin512MiBAndExitNormallyOnCraftedPackages) {
-  test::TempDir dir;
+// Writes the crafted packages into DIR: the largest directories and project
+// texts the bounds let through, and bombs past every bound.
+void WriteCraftedPackages(const test::TempDir& dir) {
   const std::string jpegHead("\xFF\xD8\xFF\xE0", 4);
   const TStored project{"Project.zol", kProject, TStorageMethod::Stored};
   const std::string projectEntry =
@@ -462,49 +469,69 @@ TEST(PackageBounds, ProgramsStayWithin512MiBAndExitNormallyOnCraftedPackages) {
     sections.Add(line);
   }
 
-  const struct {
-    const char* label;
-    std::string path;
-  } packages[] = {
-      {"directory bomb",
-       WritePackage(dir, "directory-bomb.pkg", {project}, DeflatedRun(projectEntry + ";", 1024 * kMiB, 'd'))},
-      {"directory of long names", WritePackage(dir, "long-names.pkg", {project}, listing.Finish())},
-      {"directory of many lines", WritePackage(dir, "many-lines.pkg", {project}, lines.Finish())},
-      {"stored bombs",
-       WritePackage(
-           dir, "stored-bombs.pkg",
-           {project,
-            {"bomb.jpg", DeflatedRun(jpegHead, 1024 * kMiB, '\0'), TStorageMethod::Compressed},
-            {"big.jpg", DeflatedRun(jpegHead, 250 * kMiB, '\0'), TStorageMethod::Compressed},
-            {"bomb.png", DeflatedRun("\x89PNG\r\n\x1A\n", 1024 * kMiB, 'p'), TStorageMethod::Compressed}})},
-      {"project bomb", WritePackage(dir, "project-bomb.pkg",
-                                    {{"Project.zol", DeflatedRun("[Main]\r\n", 1024 * kMiB, ';'),
-                                      TStorageMethod::Compressed}})},
-      {"project of many keys",
-       WritePackage(dir, "project-keys.pkg", {{"Project.zol", keys.Finish(), TStorageMethod::Compressed}})},
-      {"project of many sections",
-       WritePackage(dir, "project-sections.pkg",
-                    {{"Project.zol", sections.Finish(), TStorageMethod::Compressed}})},
+  // Each package is written as it is made, so only one is ever in memory.
+  WritePackage(dir, "directory-bomb.pkg", {project}, DeflatedRun(projectEntry + ";", 1024 * kMiB, 'd'));
+  WritePackage(dir, "long-names.pkg", {project}, listing.Finish());
+  WritePackage(dir, "many-lines.pkg", {project}, lines.Finish());
+  WritePackage(
+      dir, "stored-bombs.pkg",
+      {project,
+       {"bomb.jpg", DeflatedRun(jpegHead, 1024 * kMiB, '\0'), TStorageMethod::Compressed},
+       {"big.jpg", DeflatedRun(jpegHead, 250 * kMiB, '\0'), TStorageMethod::Compressed},
+       {"bomb.png", DeflatedRun("\x89PNG\r\n\x1A\n", 1024 * kMiB, 'p'), TStorageMethod::Compressed}});
+  WritePackage(dir, "project-bomb.pkg",
+               {{"Project.zol", DeflatedRun("[Main]\r\n", 1024 * kMiB, ';'), TStorageMethod::Compressed}});
+  WritePackage(dir, "project-keys.pkg", {{"Project.zol", keys.Finish(), TStorageMethod::Compressed}});
+  WritePackage(dir, "project-sections.pkg", {{"Project.zol", sections.Finish(), TStorageMethod::Compressed}});
+}
+
+// Runs WORK in a child process and waits for it: what it allocates never
+// counts toward this process's peak.
+bool RunInChild(const std::function<void()>& work) {
+  const pid_t child = fork();
+  if (child == 0) {
+    try {
+      work();
+    } catch (...) {
+      _exit(1);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(PackageBounds, ProgramsStayWithin512MiBAndExitNormallyOnCraftedPackages) {
+  test::TempDir dir;
+  // A program started from here counts this process's own peak as its own
+  // (it is spawned sharing our memory): the packages are made elsewhere.
+  ASSERT_TRUE(RunInChild([&] { WriteCraftedPackages(dir); }));
+  const std::pair<const char*, const char*> packages[] = {
+      {"directory bomb", "directory-bomb.pkg"},
+      {"directory of long names", "long-names.pkg"},
+      {"directory of many lines", "many-lines.pkg"},
+      {"stored bombs", "stored-bombs.pkg"},
+      {"project bomb", "project-bomb.pkg"},
+      {"project of many keys", "project-keys.pkg"},
+      {"project of many sections", "project-sections.pkg"},
   };
   // Sanitizers keep freed memory aside and add their own: allow for it there.
   const int64_t limitMiB = kSanitized ? 1024 : 512;
-  // A program started from here counts this process's own peak as its own
-  // (it is spawned sharing our memory): that must stay far below the limit.
   rusage self{};
   getrusage(RUSAGE_SELF, &self);
   ASSERT_LT(int64_t(self.ru_maxrss) / 1024, limitMiB / 4) << "the test itself grew too large to measure with";
   const std::string zolpack = test::ShellQuote(test::BuiltProgram("zolpack"));
   const std::string viewer =
       "env -u DISPLAY -u WAYLAND_DISPLAY " + test::ShellQuote(test::BuiltProgram("zolviewer"));
-  for (const auto& p : packages) {
-    SCOPED_TRACE(p.label);
-    const std::string quoted = test::ShellQuote(p.path);
+  for (const auto& [label, file] : packages) {
+    SCOPED_TRACE(label);
+    const std::string quoted = test::ShellQuote(dir / file);
     std::vector<std::string> commands = {zolpack + " list " + quoted, zolpack + " verify " + quoted,
                                          viewer + " -info -exename " + quoted};
     // Extracting a stored bomb would write its 512 MiB to disk first.
-    if (std::string(p.label) == "directory bomb")
+    if (std::string(label) == "directory bomb")
       commands.push_back(zolpack + " extract " + quoted + " " + test::ShellQuote(dir / "out"));
-    if (std::string(p.label) == "stored bombs")
+    if (std::string(label) == "stored bombs")
       for (const char* picture : {"bomb.jpg", "big.jpg", "bomb.png"})
         commands.push_back(viewer + " " + quoted + " -picture " + picture + " -o " +
                            test::ShellQuote(dir / "p.png"));
