@@ -1,8 +1,7 @@
 // TUnreadableStream: a file that is there but failed to open (a stored file
-// whose window passes the end of the package, or whose data does not
-// inflate). Every use raises the error met while opening it, so a reader
-// meets it where it handles read errors, as that file's load error. One user
-// at a time.
+// whose window passes the end of the package). Every use raises the error met
+// while opening it, so a reader meets it where it handles read errors, as
+// that file's load error. One user at a time.
 #pragma once
 
 #include <exception>
