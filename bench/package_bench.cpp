@@ -2,7 +2,10 @@
 //  - opening a package of 10,000 stored files and reading one, against
 //    inflating its directory alone with zlib;
 //  - reading a large ciphered file through window + cipher, against plain
-//    reads of the same bytes.
+//    reads of the same bytes;
+//  - opening and reading compressed stored files (one kept whole once sized,
+//    one inflated as it is read after a sizing pass), against inflating the
+//    same bytes with zlib alone.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -141,6 +144,91 @@ void BM_PlainRead(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kLargeSize);
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A package holding two compressed files: 1 MiB (kept whole once sized) and
+// 32 MiB (inflated as read), of text-like bytes that deflate about 4:1.
+std::string CompressiblePlain(size_t size) {
+  std::string plain(size, '\0');
+  uint32_t state = 12345;
+  for (size_t i = 0; i < size; ++i) {
+    state = state * 1103515245u + 12345u;
+    plain[i] = "the quick brown fox jumps over a lazy dog 0123456789\n"[(state >> 16) % 53];
+  }
+  return plain;
+}
+
+constexpr int64_t kSmallCompressed = int64_t(1) << 20;
+constexpr int64_t kLargeCompressed = int64_t(32) << 20;
+
+const std::string& CompressedPackage() {
+  static const std::string path = [] {
+    std::string file = ScratchFile("compressed.pkg");
+    zol::TPackageWriter writer({true, false, false, ""});
+    writer.Add("Project.zol", "[Main]\r\n");
+    writer.Add("small.txt", CompressiblePlain(size_t(kSmallCompressed)));
+    writer.Add("large.txt", CompressiblePlain(size_t(kLargeCompressed)));
+    auto out = zol::MakeRef<zol::TFileStream>(file, zol::TFileStream::Mode::Create);
+    writer.Write(*out, 0);
+    return file;
+  }();
+  return path;
+}
+
+void ReadStoredFile(benchmark::State& state, const char* name, int64_t size) {
+  auto package = zol::MakeRef<zol::TZolUnpack>(CompressedPackage());
+  auto source = zol::MakeRef<zol::TPackedFileSource>(package);
+  std::vector<char> buffer(1 << 16);
+  for (auto _ : state) {
+    // As a reader does: open (which asks the size), then read it all.
+    auto stream = source->Open(name);
+    int64_t total = 0;
+    while (size_t n = stream->Read(buffer.data(), buffer.size())) total += int64_t(n);
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetBytesProcessed(state.iterations() * size);
+}
+
+void InflateStoredFileWithZlib(benchmark::State& state, const char* name, int64_t size) {
+  auto package = zol::MakeRef<zol::TZolUnpack>(CompressedPackage());
+  const auto entry = package->FindEntry(name);
+  std::vector<unsigned char> out(1 << 16);
+  for (auto _ : state) {
+    int fd = open(CompressedPackage().c_str(), O_RDONLY);
+    std::string bytes(size_t(entry->size), '\0');
+    pread(fd, bytes.data(), bytes.size(), entry->position);
+    close(fd);
+    z_stream zs{};
+    inflateInit2(&zs, -15);
+    zs.next_in = reinterpret_cast<Bytef*>(bytes.data());
+    zs.avail_in = uInt(bytes.size());
+    int rc;
+    do {
+      zs.next_out = out.data();
+      zs.avail_out = uInt(out.size());
+      rc = inflate(&zs, Z_NO_FLUSH);
+    } while (rc == Z_OK);
+    inflateEnd(&zs);
+    benchmark::DoNotOptimize(zs.total_out);
+  }
+  state.SetBytesProcessed(state.iterations() * size);
+}
+
+void BM_ReadSmallCompressedFile(benchmark::State& state) {
+  ReadStoredFile(state, "small.txt", kSmallCompressed);
+}
+BENCHMARK(BM_ReadSmallCompressedFile)->Unit(benchmark::kMillisecond);
+void BM_InflateSmallFileWithZlib(benchmark::State& state) {
+  InflateStoredFileWithZlib(state, "small.txt", kSmallCompressed);
+}
+BENCHMARK(BM_InflateSmallFileWithZlib)->Unit(benchmark::kMillisecond);
+void BM_ReadLargeCompressedFile(benchmark::State& state) {
+  ReadStoredFile(state, "large.txt", kLargeCompressed);
+}
+BENCHMARK(BM_ReadLargeCompressedFile)->Unit(benchmark::kMillisecond);
+void BM_InflateLargeFileWithZlib(benchmark::State& state) {
+  InflateStoredFileWithZlib(state, "large.txt", kLargeCompressed);
+}
+BENCHMARK(BM_InflateLargeFileWithZlib)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
