@@ -60,7 +60,7 @@ inline std::string SweepPcm(double seconds, uint32_t rate = 44100, int channels 
 
 inline std::vector<int16_t> ToSamples(const std::string& bytes) {
   std::vector<int16_t> s(bytes.size() / 2);
-  std::memcpy(s.data(), bytes.data(), s.size() * 2);
+  if (!s.empty()) std::memcpy(s.data(), bytes.data(), s.size() * 2);
   return s;
 }
 

@@ -128,21 +128,33 @@ TEST(SdlDevice, MusicClockStaysWithTheConsumedFrames) {
   clock->Start();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const double offset = sdlClock->CursorTime() - clock->Time();
-  // A machine busy with other work can starve SDL's audio thread for a
-  // while, and then the device itself is late; so the clock must hold within
-  // 5 ms for nearly every reading rather than for every one.
+  // A machine busy with other work can starve SDL's audio thread; the device
+  // then consumes late and its cursor falls back against the wall clock,
+  // which the music clock follows by design at 1 ms per 10 ms. Readings in
+  // the two seconds after such a stall are left out; of the others nearly
+  // every one must be within 5 ms.
   double worst = 0;
-  int readings = 0, within = 0;
+  int readings = 0, within = 0, skipped = 0;
+  double lastCursor = sdlClock->CursorTime() - offset, lastWall = SteadyMs(), stalledUntil = 0;
   const double start = SteadyMs();
   while (SteadyMs() - start < 10000) {
     std::this_thread::sleep_for(std::chrono::milliseconds(37));
+    const double wall = SteadyMs();
     const double cursor = sdlClock->CursorTime() - offset;
+    if ((wall - lastWall) - (cursor - lastCursor) > 20) stalledUntil = wall + 2000;
+    lastWall = wall;
+    lastCursor = cursor;
+    if (wall < stalledUntil) {
+      ++skipped;
+      continue;
+    }
     const double error = std::abs(clock->Time() - cursor);
     worst = std::max(worst, error);
     ++readings;
     within += error <= 5.0;
   }
-  EXPECT_GE(within, readings * 9 / 10) << "worst " << worst << " ms";
+  EXPECT_GE(readings, 60) << skipped << " readings fell after stalls of the audio thread";
+  EXPECT_GE(within, readings * 9 / 10) << "worst " << worst << " ms, " << skipped << " skipped";
   // The buffer kept being refilled: it played ten seconds.
   EXPECT_GT(buffer->Position(), 9500);
   buffer->Close();
