@@ -109,12 +109,16 @@ bool TCompositeParams::Read(std::string_view text) {
       CopySection(*part, "MainVolume", *merged, "MainVolume");
       const int64_t fades =
           std::clamp<int64_t>(part->ReadInt("MainVolume", "FadeCount", 0), 0, kMaxFadeCount);
-      for (int64_t e = 0; e < fades; ++e)
-        for (int p = 0;; ++p) {
+      for (int64_t e = 0; e < fades; ++e) {
+        int p = 0;
+        for (;; ++p) {
           const std::string name = "Vol_MainVolume_" + std::to_string(e) + "_" + std::to_string(p);
           if (!part->Section(name)) break;
           CopySection(*part, name, *merged, name);
         }
+        // Envelopes are written without gaps: the first one missing ends them.
+        if (p == 0) break;
+      }
     }
     offset = merged->ReadInt("Main", "Duration", 0);
   }
