@@ -92,7 +92,7 @@ std::optional<TBitmapFileInfo> ReadBitmapFileHeader(std::span<const uint8_t> dat
   if (height == INT32_MIN) return std::nullopt;
   info.topDown = height < 0;
   height = height < 0 ? -height : height;
-  if (!PictureSizeAllowed(width, height)) return std::nullopt;
+  if (!WholeDecodeAllowed(width, height)) return std::nullopt;
   info.width = int(width);
   info.height = int(height);
 

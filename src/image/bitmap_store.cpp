@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "image/picture_limits.h"
+
 namespace zol {
 
 TBitmapStore::TBitmapStore(std::string name, int width, int height, TPixelFormat format,
@@ -24,8 +26,16 @@ bool TBitmapStore::ReportProgress(double fraction) {
   return !progress || progress(std::clamp(fraction, 0.0, 1.0));
 }
 
-TRef<TPixelImage> TBitmapStore::GetBitmap(int level) {
+int TBitmapStore::DecodableLevel(int level) const {
   level = std::clamp(level, 0, kMaxLevel);
+  while (level < kMaxLevel &&
+         int64_t(LevelSize(width_, level)) * LevelSize(height_, level) > kMaxDecodedPixels)
+    ++level;
+  return level;
+}
+
+TRef<TPixelImage> TBitmapStore::GetBitmap(int level) {
+  level = DecodableLevel(level);
   try {
     return Decode(level);
   } catch (const std::exception&) {

@@ -34,9 +34,12 @@ class TBitmapStore : public TImageStore {
   virtual void SetProgress(ProgressRoutine progress);
 
   // The pixels at LEVEL (0 full size; each level halves both sides, rounding
-  // up; clamped to 0 … 3), in a new bitmap of Format(). None when the pixels
-  // cannot be decoded or the progress routine stopped the decode.
+  // up; clamped to 0 … 3), in a new bitmap of Format(); at a higher level when
+  // LEVEL would be more than kMaxDecodedPixels (DecodableLevel). None when
+  // the pixels cannot be decoded or the progress routine stopped the decode.
   TRef<TPixelImage> GetBitmap(int level);
+  // The level GetBitmap(LEVEL) decodes at.
+  int DecodableLevel(int level) const;
 
   // A side of SIZE pixels at LEVEL.
   static int LevelSize(int size, int level) {

@@ -87,7 +87,7 @@ std::optional<TGifInfo> ReadGifInfo(std::span<const uint8_t> data) {
   TGifInfo info;
   info.width = gif.SWidth;
   info.height = gif.SHeight;
-  if (!PictureSizeAllowed(info.width, info.height) || !PictureSizeAllowed(gif.Image.Width, gif.Image.Height))
+  if (!WholeDecodeAllowed(info.width, info.height) || !WholeDecodeAllowed(gif.Image.Width, gif.Image.Height))
     return std::nullopt;
   info.alpha = transparent != NO_TRANSPARENT_COLOR || !FrameCoversScreen(gif);
   return info;

@@ -50,7 +50,7 @@ std::optional<TKvgfxHeader> ReadKvgfxHeader(std::span<const uint8_t> data) {
   const std::string* originalSize = Field(header, "OriginalSize");
   if (!file || !width || !height || !originalSize) return std::nullopt;
   auto w = ParseDecimal(*width), h = ParseDecimal(*height), size = ParseDecimal(*originalSize);
-  if (!w || !h || !size || !PictureSizeAllowed(*w, *h)) return std::nullopt;
+  if (!w || !h || !size || !WholeDecodeAllowed(*w, *h)) return std::nullopt;
   header.file = *file;
   header.width = int(*w);
   header.height = int(*h);
@@ -70,6 +70,7 @@ TRef<TPixelImage> DecodeKvgfxPayload(std::span<const uint8_t> data, const TKvgfx
   auto info = ReadBitmapFileHeader(bitmapFile);
   if (!info || info->width != header.width || info->height != header.height) return Filled(header);
   TRef<TPixelImage> bitmap = DecodeBitmapFile(bitmapFile, *info);
+  std::vector<uint8_t>().swap(bitmapFile);  // not held beside two bitmaps
   if (!bitmap) return Filled(header);
   if (bitmap->Format() == TPixelFormat::kARGB32) return bitmap;
   auto withAlpha = MakeRef<TPixelImage>(bitmap->Width(), bitmap->Height(), TPixelFormat::kARGB32);

@@ -21,8 +21,20 @@ constexpr size_t kMaxMetadataBytes = size_t(4) << 20;
 // for one picture; real picture files stay far below.
 constexpr int64_t kMaxPictureFileBytes = int64_t(256) << 20;
 
+// Pixels one decode may produce (160 MB at four bytes a pixel). A JPEG, which
+// decodes straight to a smaller scale, is decoded at the first level within
+// it; pictures that can only decode whole (PNG, GIF, bitmap files, prepared
+// pictures) are refused beyond it. Whoever decodes may hold the pixels two or
+// three times (a turned copy, a written file): this keeps that below 512 MB.
+constexpr int64_t kMaxDecodedPixels = 40'000'000;
+
 inline bool PictureSizeAllowed(int64_t width, int64_t height) {
   return width > 0 && height > 0 && width * height <= kMaxPicturePixels;
+}
+
+// For pictures that decode whole before they are scaled.
+inline bool WholeDecodeAllowed(int64_t width, int64_t height) {
+  return PictureSizeAllowed(width, height) && width * height <= kMaxDecodedPixels;
 }
 
 }  // namespace zol

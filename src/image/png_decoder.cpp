@@ -116,7 +116,7 @@ TRef<TPixelImage> DecodePng(std::span<const uint8_t> data, const std::function<b
   if (!Begin(state, data)) return nullptr;
   const int64_t width = png_get_image_width(state.png, state.info),
                 height = png_get_image_height(state.png, state.info);
-  if (!PictureSizeAllowed(width, height)) return nullptr;
+  if (!WholeDecodeAllowed(width, height)) return nullptr;
   // Interlaced passes each fill only some pixels of a row: those start cleared.
   TRef<TPixelImage> image = MakeRef<TDecodedBitmap>(
       int(width), int(height), HasAlpha(state) ? TPixelFormat::kARGB32 : TPixelFormat::kRGB32,

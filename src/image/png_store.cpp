@@ -24,7 +24,7 @@ TRef<TBitmapStore> TPngStore::Open(TStream& stream, std::string_view name) {
   }
   auto info = ReadPngInfo(*bytes);
   if (!info) return nullptr;
-  if (!PictureSizeAllowed(info->width, info->height)) {
+  if (!WholeDecodeAllowed(info->width, info->height)) {
     LogText("Png picture too large: " + std::string(name));
     return nullptr;
   }

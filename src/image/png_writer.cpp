@@ -29,8 +29,12 @@ void Error(png_structp png, png_const_charp) {
 }
 void Warning(png_structp, png_const_charp) {}
 
-// The libpng calls, between which an error jumps back here; ROWS are ready.
-bool Write(TPngWriteState& s, int width, int height, bool alpha, std::vector<png_bytep>& rows) {
+// The libpng calls, between which an error jumps back here. Each row of
+// BITMAP is converted into ROW (ready before the jump point, so nothing with a
+// destructor lives between it and libpng) just before it is written, so the
+// picture is never held twice.
+bool Write(TPngWriteState& s, const TPixelImage& bitmap, bool alpha, std::vector<uint8_t>& row) {
+  const int width = bitmap.Width(), height = bitmap.Height();
   s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Error, Warning);
   if (!s.png) return false;
   s.info = png_create_info_struct(s.png);
@@ -41,7 +45,15 @@ bool Write(TPngWriteState& s, int width, int height, bool alpha, std::vector<png
                alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(s.png, s.info);
-  png_write_image(s.png, rows.data());
+  for (int y = 0; y < height; ++y) {
+    uint8_t* out = row.data();
+    for (int x = 0; x < width; ++x, out += alpha ? 4 : 3) {
+      const uint32_t c = bitmap.GetPixel(x, y);
+      out[0] = ColorR(c), out[1] = ColorG(c), out[2] = ColorB(c);
+      if (alpha) out[3] = ColorA(c);
+    }
+    png_write_row(s.png, row.data());
+  }
   png_write_end(s.png, nullptr);
   return true;
 }
@@ -52,20 +64,9 @@ std::optional<std::string> EncodePng(const TPixelImage& bitmap) {
   const int width = bitmap.Width(), height = bitmap.Height();
   if (width <= 0 || height <= 0) return std::nullopt;
   const bool alpha = bitmap.Format() == TPixelFormat::kARGB32;
-  const size_t channels = alpha ? 4 : 3;
-  std::vector<uint8_t> pixels(size_t(width) * size_t(height) * channels);
-  std::vector<png_bytep> rows(static_cast<size_t>(height));
-  for (int y = 0; y < height; ++y) {
-    uint8_t* row = pixels.data() + size_t(y) * size_t(width) * channels;
-    rows[size_t(y)] = row;
-    for (int x = 0; x < width; ++x, row += channels) {
-      const uint32_t c = bitmap.GetPixel(x, y);
-      row[0] = ColorR(c), row[1] = ColorG(c), row[2] = ColorB(c);
-      if (alpha) row[3] = ColorA(c);
-    }
-  }
+  std::vector<uint8_t> row(size_t(width) * (alpha ? 4 : 3));
   TPngWriteState state;
-  if (!Write(state, width, height, alpha, rows)) return std::nullopt;
+  if (!Write(state, bitmap, alpha, row)) return std::nullopt;
   return std::move(state.out);
 }
 

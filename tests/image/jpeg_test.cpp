@@ -189,15 +189,7 @@ TEST(Jpeg, DamagedFilesGiveAPictureOrNothingButNeverCrash) {
 }
 
 // Finds the start-of-frame segment and rewrites the sides it declares.
-std::string WithDeclaredSize(std::string jpeg, int width, int height) {
-  for (size_t i = 2; i + 9 < jpeg.size(); ++i)
-    if (uint8_t(jpeg[i]) == 0xFF && (uint8_t(jpeg[i + 1]) == 0xC0 || uint8_t(jpeg[i + 1]) == 0xC2)) {
-      jpeg[i + 5] = char(height >> 8), jpeg[i + 6] = char(height);
-      jpeg[i + 7] = char(width >> 8), jpeg[i + 8] = char(width);
-      return jpeg;
-    }
-  return jpeg;
-}
+using test::WithDeclaredSize;
 
 TEST(JpegLimits, PicturesBeyondThePixelLimitAreRefused) {
   const std::string small = test::EncodeJpegFixture(*test::GradientPicture(16, 16));
@@ -205,6 +197,32 @@ TEST(JpegLimits, PicturesBeyondThePixelLimitAreRefused) {
       << "225 megapixels are allowed";
   EXPECT_FALSE(test::OpenPicture(WithDeclaredSize(small, 20000, 20000), "x.jpg")) << "400 megapixels are not";
   EXPECT_FALSE(test::OpenPicture(WithDeclaredSize(small, 65500, 65500), "x.jpg"));
+}
+
+TEST(JpegLimits, LargePicturesDecodeAtTheFirstLevelWithinTheDecodeBudget) {
+  const std::string small = test::EncodeJpegFixture(*test::GradientPicture(16, 16));
+  const struct {
+    int side;
+    int asked, decoded;
+  } cases[] = {
+      {6000, 0, 0},  // 36 megapixels: within the budget
+      {6400, 0, 1},  // 41: a level down
+      {6400, 2, 2},  // asked smaller already
+      {15000, 0, 2}, {15000, 1, 2}, {15000, 3, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.side << " at " << c.asked);
+    TRef<TBitmapStore> store = test::OpenPicture(WithDeclaredSize(small, c.side, c.side), "large.jpg");
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->DecodableLevel(c.asked), c.decoded);
+    if (c.side * int64_t(c.side) > kMaxDecodedPixels) {
+      // The data holds 16 x 16 pixels: the rest decodes as the library fills it.
+      TRef<TPixelImage> bitmap = store->GetBitmap(c.asked);
+      ASSERT_TRUE(bitmap);
+      EXPECT_EQ(bitmap->Width(), TBitmapStore::LevelSize(c.side, c.decoded));
+      EXPECT_LE(int64_t(bitmap->Width()) * bitmap->Height(), kMaxDecodedPixels);
+    }
+  }
 }
 
 TEST(JpegLimits, ProgressiveFilesWithTooManyScansAreRefused) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <sys/resource.h>
 
 #include "image/builtin_profiles.h"
 #include "image/memory_bitmap_store.h"
@@ -19,6 +20,12 @@ namespace {
 
 using test::RunCommand;
 using test::ShellQuote;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;  // the sanitizer's runtime keeps memory of its own
+#else
+constexpr bool kSanitized = false;
+#endif
 
 // The player without a display, so that the tests never touch a desktop.
 test::RunResult Viewer(const std::string& arguments) {
@@ -150,6 +157,30 @@ TEST_F(DamagedStoredPictureTest, EveryDamagedPictureIsALoadErrorInTheRunningPlay
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->GetPixel(0, 0), 0xFF646464u) << "the placeholder's ground";
   }
+}
+
+TEST(HugePictureCommand, APictureClaimingHugeSidesStaysWithinTheDecodeBudget) {
+  // A file of a few hundred bytes whose header claims 15000 x 15000 pixels.
+  const std::string huge =
+      test::WithDeclaredSize(test::EncodeJpegFixture(*test::GradientPicture(16, 16)), 15000, 15000);
+  test::TempDir dir;
+  const std::string show =
+      test::TShowFixture::Write(dir, {{"Project.zol", test::TShowFixture::Project("", {";\"turned.jpg\"=6"})},
+                                      {"huge.jpg", huge},
+                                      {"turned.jpg", huge}});
+  for (const char* name : {"huge.jpg", "turned.jpg"}) {
+    SCOPED_TRACE(name);
+    const std::string out = dir / "out.png";
+    auto run = Viewer(ShellQuote(show) + " -picture " + name + " -o " + ShellQuote(out));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    TRef<TBitmapStore> store = test::OpenPicture(test::ReadFile(out), "out.png");
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->Width(), 3750) << "decoded two levels down";
+    EXPECT_EQ(store->Height(), 3750);
+  }
+  rusage children{};
+  getrusage(RUSAGE_CHILDREN, &children);
+  EXPECT_LE(children.ru_maxrss / 1024, kSanitized ? 1024 : 512) << "MiB at the most for any run";
 }
 
 TEST_F(DamagedStoredPictureTest, EveryDamagedPictureGivesTheLoadErrorPlaceholder) {

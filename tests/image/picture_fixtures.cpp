@@ -387,6 +387,16 @@ std::string ZlibCompress(const std::string& bytes) {
   return out;
 }
 
+std::string WithDeclaredSize(std::string jpeg, int width, int height) {
+  for (size_t i = 2; i + 9 < jpeg.size(); ++i)
+    if (uint8_t(jpeg[i]) == 0xFF && (uint8_t(jpeg[i + 1]) == 0xC0 || uint8_t(jpeg[i + 1]) == 0xC2)) {
+      jpeg[i + 5] = char(height >> 8), jpeg[i + 6] = char(height);
+      jpeg[i + 7] = char(width >> 8), jpeg[i + 8] = char(width);
+      return jpeg;
+    }
+  return jpeg;
+}
+
 TRef<TBitmapStore> OpenPicture(const std::string& bytes, const std::string& name) {
   InstallImageLoaders();
   auto stream = MakeRef<TMemoryStream>(bytes);

@@ -61,6 +61,9 @@ std::string MakeKvgfx(const std::vector<std::pair<std::string, std::string>>& fi
                       const std::string& payload);
 std::string ZlibCompress(const std::string& bytes);
 
+// JPEG with the sides its frame header declares rewritten (its data unchanged).
+std::string WithDeclaredSize(std::string jpeg, int width, int height);
+
 // The picture BYTES named NAME through the process loader registry.
 TRef<TBitmapStore> OpenPicture(const std::string& bytes, const std::string& name);
 

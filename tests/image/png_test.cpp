@@ -146,6 +146,9 @@ TEST(PngLimits, PicturesBeyondThePixelLimitAreRefused) {
     return out;
   };
   EXPECT_FALSE(test::OpenPicture(withSides(20000, 20000), "huge.png"));
+  // PNG decodes whole before it is scaled: beyond the decode budget it is refused.
+  EXPECT_TRUE(test::OpenPicture(withSides(6000, 6000), "36mp.png"));
+  EXPECT_FALSE(test::OpenPicture(withSides(6400, 6400), "41mp.png"));
   EXPECT_FALSE(test::OpenPicture(withSides(100000000, 3), "wide.png"));
   EXPECT_TRUE(test::OpenPicture(withSides(8, 8), "same.png"));
 }
