@@ -16,10 +16,6 @@ bool HasZlibHeader(const Bytef* data, size_t count) {
 
 }  // namespace
 
-void RaiseZlibError(int code) {
-  throw EZDecompressionError(zError(code));
-}
-
 struct TBoundedInflater::ZState {
   z_stream stream{};
   bool initialised = false;

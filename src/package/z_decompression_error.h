@@ -13,7 +13,4 @@ class EZDecompressionError : public EStreamError {
   using EStreamError::EStreamError;
 };
 
-// zlib's message for a result code.
-[[noreturn]] void RaiseZlibError(int code);
-
 }  // namespace zol
