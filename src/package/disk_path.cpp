@@ -65,6 +65,11 @@ std::optional<std::string> FindDiskFile(std::string_view name) {
   return std::nullopt;
 }
 
+bool IsRelativeDiskPath(std::string_view name) {
+  const std::string path = ToDiskPath(name);
+  return !path.empty() && path[0] != '/';
+}
+
 bool DiskFileExists(std::string_view name) { return FindDiskFile(name).has_value(); }
 
 std::string FolderOf(std::string_view path) {

@@ -16,6 +16,10 @@ std::string ToDiskPath(std::string_view name);
 // path whose components match NAME's without regard to case.
 std::optional<std::string> FindDiskFile(std::string_view name);
 
+// True when NAME, once converted, is a relative path: one that would be read
+// from whatever folder the process runs in.
+bool IsRelativeDiskPath(std::string_view name);
+
 // True when NAME refers to an existing file, in the sense of FindDiskFile.
 bool DiskFileExists(std::string_view name);
 

@@ -101,13 +101,17 @@ TRef<TPackedImage> TFileAccessor::LoadImage(std::string_view name) {
 }
 
 std::optional<std::string> TFileAccessor::ResolveDiskFile(std::string_view name) {
+  // A project show looks in its own folders first for names relative to
+  // them, never in whatever folder the player was started from.
+  auto* mapped = dynamic_cast<TMappedFileSource*>(source_.get());
+  if (mapped && IsRelativeDiskPath(name)) return mapped->Lookup().Resolve(name);
   if (auto found = FindDiskFile(name)) return found;
   if (auto modified = FindDiskFile(ApplyPathModifiers(name))) return modified;
   if (!baseFolder_.empty()) {
     if (auto found = FindDiskFile(baseFolder_ + FileNameOf(name))) return found;
   }
   // A project show also looks beside its project file.
-  if (auto* mapped = dynamic_cast<TMappedFileSource*>(source_.get())) return mapped->Lookup().Resolve(name);
+  if (mapped) return mapped->Lookup().Resolve(name);
   return std::nullopt;
 }
 

@@ -8,8 +8,17 @@ namespace zol {
 
 std::optional<std::string> TShowFileLookup::Resolve(std::string_view name) const {
   if (name.empty()) return std::nullopt;
-  if (auto found = FindDiskFile(name)) return found;
-  if (auto modified = FindDiskFile(ApplyPathModifiers(name))) return modified;
+  // A relative name belongs to the show's folders: a same-named file in the
+  // folder the player happens to be started from must not stand in for the
+  // show's own, so that folder is only the last resort.
+  const bool relativeName = IsRelativeDiskPath(name);
+  if (!relativeName) {
+    if (auto found = FindDiskFile(name)) return found;
+  }
+  const std::string modifiedName = ApplyPathModifiers(name);
+  if (!IsRelativeDiskPath(modifiedName)) {
+    if (auto found = FindDiskFile(modifiedName)) return found;
+  }
   std::string relative = ToDiskPath(name);
   const std::string authoring = ToDiskPath(authoringFolder);
   if (!authoring.empty() && relative.size() > authoring.size() &&
@@ -22,6 +31,10 @@ std::optional<std::string> TShowFileLookup::Resolve(std::string_view name) const
       if (auto found = FindDiskFile(folder + relative)) return found;
     }
     if (auto found = FindDiskFile(folder + FileNameOf(name))) return found;
+  }
+  if (relativeName) {
+    if (auto found = FindDiskFile(name)) return found;
+    if (auto found = FindDiskFile(modifiedName)) return found;
   }
   return std::nullopt;
 }

@@ -324,6 +324,30 @@ TEST(ShowLocator, ProjectShowMadeOnWindowsFindsItsMediaBesideIt) {
   EXPECT_FALSE(OpenProjectShow(dir / "Show/missing.zol"));
 }
 
+TEST(ShowLocator, RelativeNamesComeFromTheProjectNotTheCurrentFolder) {
+  test::TempDir dir;
+  dir.Write("Show/Pictures/beach.jpg", "SHOW");
+  dir.Write("Elsewhere/Pictures/beach.jpg", "STRAY");
+  std::string project = dir.Write("Show/show.zol", "[Main]\r\n");
+  // The player started from a folder holding a same-named file.
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir / "Elsewhere");
+  auto locator = OpenProjectShow(project);
+  ASSERT_TRUE(locator);
+  TRef<TStream> stream = locator->Accessor().OpenStream("Pictures\\beach.jpg");
+  std::optional<std::string> resolved = locator->Accessor().ResolveDiskFile("Pictures\\beach.jpg");
+  // Only a file the project's folders lack comes from the current folder.
+  dir.Write("Elsewhere/only-here.jpg", "HERE");
+  TRef<TStream> fallback = locator->Accessor().OpenStream("only-here.jpg");
+  std::filesystem::current_path(previous);
+  ASSERT_TRUE(stream);
+  EXPECT_EQ(ReadAll(*stream), "SHOW");
+  ASSERT_TRUE(resolved);
+  EXPECT_EQ(*resolved, dir / "Show/Pictures/beach.jpg");
+  ASSERT_TRUE(fallback);
+  EXPECT_EQ(ReadAll(*fallback), "HERE");
+}
+
 TEST(ShowLocator, ColourManagementFollowsTheShow) {
   test::TempDir dir;
   struct Case {

@@ -17,7 +17,6 @@
 #include "package/path_modifiers.h"
 #include "package/real_file_source.h"
 #include "package/show_locator.h"
-#include "zolpack/working_folder.h"
 
 namespace zol::pack {
 namespace {
@@ -48,7 +47,6 @@ class TProjectFileFinder {
   }
 
   TProjectFiles Run() {
-    TWorkingFolder inProjectFolder(projectFolder_);
     locator_ = OpenProjectShow(projectFile_.string());
     if (!locator_) throw std::runtime_error("cannot read project " + Quoted(projectFile_.string()));
     source_ = dynamic_cast<TMappedFileSource*>(&locator_->Accessor().Source());
