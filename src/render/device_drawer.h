@@ -17,8 +17,7 @@ namespace zol {
 class TDrawDevice;
 class TDrawItem;
 class TFilterParams;
-// Defined by the show model and the scene drawer.
-class TZolImage;
+class TDrawerPicture;
 struct TImageDrawParams;
 struct TBoxParams;
 class T3DYUV;
@@ -43,8 +42,8 @@ class TDeviceDrawer : public TRefObject {
   virtual bool InSlideCapture() { return false; }
   virtual void Open(TDrawDevice* device) = 0;
   virtual void Close() = 0;
-  virtual void PrepareImage(TZolImage& image, const TImageDrawParams& params) = 0;
-  virtual void ReleaseImage(TZolImage& image) = 0;
+  virtual void PrepareImage(TDrawerPicture& image, const TImageDrawParams& params) = 0;
+  virtual void ReleaseImage(TDrawerPicture& image) = 0;
   virtual void SetFixedSize(TSize size) = 0;
   virtual bool TestDevice() = 0;
   virtual void ClearAll(uint32_t colour, bool withDepth) = 0;
@@ -54,7 +53,7 @@ class TDeviceDrawer : public TRefObject {
   // Draws ITEM inside a frame (or straight away when called from inside one).
   virtual bool DrawItem(TDrawItem& item);
   virtual void DrawTransition(TDrawItem* outgoing, TDrawItem* incoming, TFilterParams* params) = 0;
-  virtual void DrawImage(TZolImage& image, const TPoint3F& position, const TImageDrawParams& params,
+  virtual void DrawImage(TDrawerPicture& image, const TPoint3F& position, const TImageDrawParams& params,
                          const TPoint3F& xAxis, const TPoint3F& yAxis, const TPointF& viewOffset) = 0;
   virtual void DrawBox(const TPoint3F& position, const TPointF& viewOffset, const TBoxParams& params,
                        const TPoint3F& xAxis, const TPoint3F& yAxis) = 0;
@@ -64,7 +63,7 @@ class TDeviceDrawer : public TRefObject {
   virtual void DrawVideo(T3DYUV& frame, const TPoint3F& position, const TImageDrawParams& params,
                          const TPoint3F& xAxis, const TPoint3F& yAxis, const TPointF& viewOffset) = 0;
   virtual void FillQuad(const TPointF& p1, const TPointF& p2, uint32_t colour) = 0;
-  virtual void DrawMasked(TDrawItem* mask, TDrawItem* content, float opacity, TZolImage* pattern) = 0;
+  virtual void DrawMasked(TDrawItem* mask, TDrawItem* content, float opacity, TDrawerPicture* pattern) = 0;
   virtual void BeginSharpen() = 0;
   virtual void EndSharpen(float amount) = 0;
   virtual bool CaptureInto(TPixelImage& image) = 0;

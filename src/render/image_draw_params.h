@@ -42,6 +42,15 @@ struct TImageDrawParams {
   TRef<TColorGradeLookup> lookup1;
   TRef<TColorGradeLookup> lookup2;
   float gradeWeight = 0;
+  // Video frames (DrawVideo): the field of an interlaced frame to show (0
+  // the whole frame, 1 the first field, 2 the second), and the chroma key:
+  // colours whose chroma (U, V as 0 .. 1) lies within the tolerance of the
+  // key's fade to transparent.
+  int deinterlace = 0;
+  bool chromaKey = false;
+  float chromaTolerance = 0;
+  float chromaKeyU = 0.5f;
+  float chromaKeyV = 0.5f;
 
   // Point sampling only when asked for by name.
   bool Smooth() const { return filtering != TTextureFiltering::Nearest; }

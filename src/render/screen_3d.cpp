@@ -144,6 +144,58 @@ void T3DScreen::Flush() {
   batcher_->Flush();
 }
 
+bool T3DScreen::SetShader(TShader* shader) {
+  if (!UsableRenderer()) return false;
+  TRef<T3DRenderer> renderer = renderer_;
+  Flush();
+  T3DShader* device = shader ? shader->DeviceShader() : nullptr;
+  if (shader && !device) {
+    renderer->SetShader(nullptr);
+    return false;
+  }
+  return renderer->SetShader(device);
+}
+
+bool T3DScreen::SetShaderConstants(int firstRegister, const float* values, int count) {
+  if (!UsableRenderer()) return false;
+  TRef<T3DRenderer> renderer = renderer_;
+  Flush();
+  return renderer->SetShaderConstants(firstRegister, values, count, false);
+}
+
+bool T3DScreen::SetTexture(int stage, TBaseTexture* texture) {
+  if (!UsableRenderer()) return false;
+  TRef<T3DRenderer> renderer = renderer_;
+  Flush();
+  return renderer->SetTexture(stage, texture);
+}
+
+void T3DScreen::SetBlendMode(TBlendMode mode) {
+  if (!UsableRenderer()) return;
+  TRef<T3DRenderer> renderer = renderer_;
+  Flush();
+  renderer->SetBlendMode(mode);
+}
+
+void T3DScreen::SetModulateColor(bool on) {
+  batcher_->SetModulateColor(on);
+}
+
+bool T3DScreen::Validate() {
+  if (!UsableRenderer()) return false;
+  TRef<T3DRenderer> renderer = renderer_;
+  Flush();
+  return renderer->Validate();
+}
+
+bool T3DScreen::ReadBackBuffer(TPixelImage& image) {
+  if (!UsableRenderer()) return false;
+  TRef<T3DRenderer> renderer = renderer_;
+  Flush();
+  TRef<T3DSurface> back = renderer->GetBackBuffer();
+  return back && back->ReadInto(image);
+}
+
 bool T3DScreen::ClearAll(uint32_t colour, bool withDepth) {
   if (!UsableRenderer()) return false;
   TRef<T3DRenderer> renderer = renderer_;
@@ -252,6 +304,16 @@ TPoint3F T3DScreen::ToDevice(const TPoint3F& p) const {
   // x and y to -1 .. 1 (y up), z in canvas heights: the eye sits one canvas
   // height in front of the plane z = 0.
   return {2 * p.x / W - 1, 1 - 2 * p.y / H, p.z / H};
+}
+
+bool T3DScreen::CanvasToPixel(const TPoint3F& canvas, TPointF& pixel) const {
+  const TPoint3F d = ToDevice(canvas);
+  float clip[4];
+  toClip_.Transform(d.x, d.y, d.z, clip);
+  if (!(clip[3] > 1e-6f)) return false;
+  pixel.x = float(viewport_.left) + (clip[0] / clip[3] + 1) * 0.5f * float(viewport_.Width());
+  pixel.y = float(viewport_.top) + (1 - clip[1] / clip[3]) * 0.5f * float(viewport_.Height());
+  return true;
 }
 
 void T3DScreen::PushBackBuffer() {

@@ -28,6 +28,8 @@ class TCustomTexture;
 class TRenderTargetWrapper;
 class TDeviceKilledMessenger;
 class T3DTexture;
+class TBaseTexture;
+class TShader;
 
 class T3DScreen : public TRefObject {
  public:
@@ -51,9 +53,25 @@ class T3DScreen : public TRefObject {
   bool BeginScene();
   // Ends the frame and, when PRESENT, shows it; true only when all succeeded.
   bool EndScene(bool present);
-  // Draws the batched triangles now; needed before binding shaders or
-  // textures on the renderer directly.
+  // Draws the batched triangles now.
   void Flush();
+
+  // Renderer state goes through these, never to the renderer directly:
+  // each draws the batched triangles first, so pending quads are drawn with
+  // the state they were queued under.
+  // Binds SHADER's device shader (none: no shader); false when it has none.
+  bool SetShader(TShader* shader);
+  // Loads COUNT four-float pixel-shader registers from FIRSTREGISTER on.
+  bool SetShaderConstants(int firstRegister, const float* values, int count);
+  // Binds TEXTURE (none: unbinds) to STAGE for shader use.
+  bool SetTexture(int stage, TBaseTexture* texture);
+  void SetBlendMode(TBlendMode mode);
+  // Textured quads from now on take the vertex colour's RGB as a tint.
+  void SetModulateColor(bool on);
+  // The renderer's probe draw (Validate).
+  bool Validate();
+  // Copies the back buffer into IMAGE (as much as fits).
+  bool ReadBackBuffer(TPixelImage& image);
 
   bool ClearAll(uint32_t colour, bool withDepth);
   bool ClearRect(uint32_t colour, const TRect& rect);
@@ -115,6 +133,9 @@ class T3DScreen : public TRefObject {
 
   // Canvas units to the renderer's space (see the camera).
   TPoint3F ToDevice(const TPoint3F& canvas) const;
+  // Where a canvas point lands in the current target, in pixels (top-left
+  // origin); false when it lies behind the eye.
+  bool CanvasToPixel(const TPoint3F& canvas, TPointF& pixel) const;
 
   // Resource registry (resources call these themselves).
   void Register(TScreenResource* resource);

@@ -103,6 +103,11 @@ void TVertexBuffer::SetEdgeMode(bool on) {
   edgeMode_ = on;
 }
 
+void TVertexBuffer::SetModulateColor(bool on) {
+  if (on != modulateColor_) Flush();
+  modulateColor_ = on;
+}
+
 void TVertexBuffer::Flush() {
   // Whatever happens, the pending work is gone afterwards.
   int count = std::exchange(count_, 0);
@@ -141,7 +146,7 @@ void TVertexBuffer::Flush() {
   TDrawFlags flags;
   if (textureCount == 0)
     flags = TDrawFlags::ModulateColor | TDrawFlags::ModulateAlpha;
-  else if (edgeMode_ || premultiplied)
+  else if (edgeMode_ || premultiplied || modulateColor_)
     flags = TDrawFlags::Textured | TDrawFlags::ModulateColor | TDrawFlags::ModulateAlpha;
   else if (textureCount == 1)
     flags = TDrawFlags::Textured | TDrawFlags::ModulateAlpha;

@@ -49,6 +49,9 @@ class TVertexBuffer : public TScreenResource {
 
   // Feathered edges: drawn with texture and vertex alpha multiplied.
   void SetEdgeMode(bool on);
+  // Tinted pictures: the texture colour is multiplied by the vertex colour
+  // too (a single texture otherwise takes its colour alone).
+  void SetModulateColor(bool on);
   bool Translucent() const { return translucent_; }
   int Pending() const { return count_; }
   int Limit() const { return limit_; }
@@ -76,6 +79,7 @@ class TVertexBuffer : public TScreenResource {
   int textureCount_ = 0;
   bool translucent_ = true;
   bool edgeMode_ = false;
+  bool modulateColor_ = false;
 };
 
 }  // namespace zol

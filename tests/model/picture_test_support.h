@@ -159,9 +159,9 @@ class TRecordingDrawer : public TQuietDrawer {
   std::vector<TZolImage*> released;
   std::string order;  // "F" for a frame, "I" for an image, in call order
 
-  void DrawImage(TZolImage& image, const TPoint3F& position, const TImageDrawParams& params,
+  void DrawImage(TDrawerPicture& image, const TPoint3F& position, const TImageDrawParams& params,
                  const TPoint3F& xAxis, const TPoint3F& yAxis, const TPointF& viewOffset) override {
-    images.push_back({&image, position, params, xAxis, yAxis, viewOffset});
+    images.push_back({dynamic_cast<TZolImage*>(&image), position, params, xAxis, yAxis, viewOffset});
     order += "I";
   }
   void DrawFrame(const TPlacement& placement, const TPointF& offset, bool smoothing, float opacity,
@@ -169,10 +169,10 @@ class TRecordingDrawer : public TQuietDrawer {
     frames.push_back({placement, offset, smoothing, opacity, colour, size, borderWidths});
     order += "F";
   }
-  void PrepareImage(TZolImage& image, const TImageDrawParams& params) override {
-    prepared.emplace_back(&image, params);
+  void PrepareImage(TDrawerPicture& image, const TImageDrawParams& params) override {
+    prepared.emplace_back(dynamic_cast<TZolImage*>(&image), params);
   }
-  void ReleaseImage(TZolImage& image) override { released.push_back(&image); }
+  void ReleaseImage(TDrawerPicture& image) override { released.push_back(dynamic_cast<TZolImage*>(&image)); }
 };
 
 }  // namespace zol::test

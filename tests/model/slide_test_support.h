@@ -66,22 +66,22 @@ class TSceneRecorder : public TQuietDrawer {
     boxes.push_back({position, viewOffset, params, xAxis, yAxis});
     order += "B";
   }
-  void DrawImage(TZolImage& image, const TPoint3F& position, const TImageDrawParams& params,
+  void DrawImage(TDrawerPicture& image, const TPoint3F& position, const TImageDrawParams& params,
                  const TPoint3F& xAxis, const TPoint3F& yAxis, const TPointF& viewOffset) override {
-    images.push_back({&image, position, params, xAxis, yAxis, viewOffset});
+    images.push_back({dynamic_cast<TZolImage*>(&image), position, params, xAxis, yAxis, viewOffset});
     order += "I";
   }
-  void DrawMasked(TDrawItem* mask, TDrawItem* content, float opacity, TZolImage* pattern) override {
-    masks.push_back({mask, content, opacity, pattern});
+  void DrawMasked(TDrawItem* mask, TDrawItem* content, float opacity, TDrawerPicture* pattern) override {
+    masks.push_back({mask, content, opacity, dynamic_cast<TZolImage*>(pattern)});
     order += "M";
     // The drawer draws both parts into its own targets.
     if (content) DrawItem(*content);
     if (mask) DrawItem(*mask);
   }
-  void PrepareImage(TZolImage& image, const TImageDrawParams& params) override {
-    prepared.emplace_back(&image, params.level);
+  void PrepareImage(TDrawerPicture& image, const TImageDrawParams& params) override {
+    prepared.emplace_back(dynamic_cast<TZolImage*>(&image), params.level);
   }
-  void ReleaseImage(TZolImage& image) override { released.push_back(&image); }
+  void ReleaseImage(TDrawerPicture& image) override { released.push_back(dynamic_cast<TZolImage*>(&image)); }
 
   void Clear() {
     fills.clear();

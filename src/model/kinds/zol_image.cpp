@@ -29,6 +29,15 @@ TBitmapStore* TZolImage::Bitmap() const {
   return picture_ ? PictureStore(*picture_) : nullptr;
 }
 
+TRef<TPixelImage> TZolImage::PictureBitmap(int level) {
+  TBitmapStore* store = Bitmap();
+  return store ? store->GetBitmap(level) : nullptr;
+}
+
+TImageStore* TZolImage::SharedStore() {
+  return picture_ ? picture_->Store().get() : nullptr;
+}
+
 std::string TZolImage::PictureName() {
   if (effectBuffer_ > 0) {
     TZolSlideHost* host = GetHost();

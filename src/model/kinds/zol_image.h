@@ -17,11 +17,12 @@
 #include "model/kinds/image_frame_rect.h"
 #include "model/objects/zol_object.h"
 #include "package/packed_image.h"
+#include "render/drawer_picture.h"
 #include "render/image_draw_params.h"
 
 namespace zol {
 
-class TZolImage : public TZolObject {
+class TZolImage : public TZolObject, public TDrawerPicture {
  public:
   // "ImageIndex" when the object is not the slide's main picture.
   static constexpr int32_t kNoImageIndex = -2147483647;
@@ -49,6 +50,12 @@ class TZolImage : public TZolObject {
 
   // What the drawer draws the picture with now.
   virtual TImageDrawParams GetDrawParams();
+  // The picture as the drawer takes it: pixels as stored (the colour
+  // management travels as the grade's cube), on the shared store.
+  TSize PictureSize() override { return {pictureWidth_, pictureHeight_}; }
+  TRef<TPixelImage> PictureBitmap(int level) override;
+  TImageStore* SharedStore() override;
+  TPixelImage* ColorLookup() override { return colorLut_.get(); }
   // Fetches the picture the parameters name (none when it cannot be had).
   virtual void LoadPicture();
   // The opacity the picture is drawn with, percent.

@@ -5,6 +5,7 @@
 
 #include "foundation/ini_object.h"
 #include "foundation/log.h"
+#include "model/kinds/zol_image.h"
 #include "model/kinds/zol_mask_content.h"
 #include "model/kinds/zol_mask_stencil.h"
 #include "model/objects/size_item.h"

@@ -506,7 +506,10 @@ bool T3DRendererGL::DrawList(std::span<T3DTexture* const> textures, TDrawFlags f
   // when drawing plain colour into a premultiplied target, keeps that target
   // premultiplied.
   bool targetPremultiplied = target_ && target_->Texture().Premultiplied();
-  GLenum srcColor = premultipliedCall ? GL_ONE : GL_SRC_ALPHA;
+  // Premultiplied sources count only in mode 0: modes 1 and 2 keep the
+  // normal colour equation (a shader may turn premultiplied layers into
+  // straight colour there, as the drawer's masks do).
+  GLenum srcColor = premultipliedCall && blendMode_ == TBlendMode::Normal ? GL_ONE : GL_SRC_ALPHA;
   bool separate = blendMode_ == TBlendMode::SeparateAlpha ||
                   (blendMode_ == TBlendMode::Normal && !premultipliedCall && targetPremultiplied);
   cache.Blend({srcColor, GL_ONE_MINUS_SRC_ALPHA, separate ? GLenum(GL_ONE) : srcColor, GL_ONE_MINUS_SRC_ALPHA,

@@ -1,0 +1,88 @@
+// Test support for the scene drawer: a drawer open on the test output, items
+// drawn from lambdas, pictures made in the test, and frames captured (and,
+// when ZOL_DRAWER_PICTURES names a folder, saved there for looking at).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "render/draw_item.h"
+#include "render/drawer/t3d_drawer.h"
+#include "render/drawer_picture.h"
+#include "render_output.h"
+
+namespace zol::test {
+
+// An item whose Draw runs a function, with an optional blur amount.
+class TLambdaItem : public TDrawItem {
+ public:
+  explicit TLambdaItem(std::function<void(TDeviceDrawer&)> draw, float blur = 0)
+      : draw_(std::move(draw)), blur_(blur) {}
+  float GetBlur() override { return blur_; }
+  void Draw(TDeviceDrawer& drawer) override { draw_(drawer); }
+  void AfterDraw(TDeviceDrawer&) override { ++afterDraws; }
+  int afterDraws = 0;
+
+ private:
+  std::function<void(TDeviceDrawer&)> draw_;
+  float blur_;
+};
+
+// A picture made in the test: its pixels at every pyramid level (halved,
+// rounding up), on a shared store of its own, with an optional colour cube.
+class TTestPicture : public TRefObject, public TDrawerPicture {
+ public:
+  explicit TTestPicture(TRef<TPixelImage> bitmap, TRef<TImageStore> store = nullptr);
+
+  TSize PictureSize() override { return {bitmap_->Width(), bitmap_->Height()}; }
+  TRef<TPixelImage> PictureBitmap(int level) override;
+  TImageStore* SharedStore() override { return store_.get(); }
+  TPixelImage* ColorLookup() override { return lookup_.get(); }
+  TCustomTexture* OwnTexture() override { return own_.get(); }
+
+  void SetColorLookup(TRef<TPixelImage> cube) { lookup_ = std::move(cube); }
+  void SetOwnTexture(TRef<TCustomTexture> texture) { own_ = std::move(texture); }
+  const TRef<TImageStore>& Store() const { return store_; }
+  int bitmapsFetched = 0;
+
+ protected:
+  void Dispose() override;
+
+ private:
+  TRef<TPixelImage> bitmap_;
+  TRef<TImageStore> store_;
+  TRef<TPixelImage> lookup_;
+  TRef<TCustomTexture> own_;
+};
+
+// A picture of one colour.
+TRef<TPixelImage> SolidPicture(int width, int height, uint32_t colour);
+// A picture whose every pixel differs from its neighbours.
+TRef<TPixelImage> PatternPicture(int width, int height);
+
+class DrawerTest : public ::testing::Test {
+ protected:
+  // A drawer open on a fresh WIDTH x HEIGHT output, uploading everything at once.
+  void Open(int width, int height);
+  void TearDown() override;
+
+  // One frame: clears to BACKGROUND, runs DRAW inside it, answers the frame.
+  TRef<TPixelImage> Frame(const std::function<void(TDeviceDrawer&)>& draw, uint32_t background = 0xFF000000);
+  // Draws ITEM as the frame's root (after clearing) and answers the frame.
+  TRef<TPixelImage> FrameOf(TDrawItem& item, uint32_t background = 0xFF000000);
+  // Saves IMAGE as NAME.pam in ZOL_DRAWER_PICTURES when that is set.
+  static void Keep(const TPixelImage& image, const std::string& name);
+
+  std::unique_ptr<RenderOutput> output_;
+  TRef<T3DDrawer> drawer_;
+  int width_ = 0, height_ = 0;
+};
+
+// Expects every pixel of RECT in IMAGE to be EXPECTED within TOLERANCE.
+::testing::AssertionResult RectNear(const TPixelImage& image, const TRect& rect, uint32_t expected,
+                                    int tolerance = 1);
+
+}  // namespace zol::test
