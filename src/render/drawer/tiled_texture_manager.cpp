@@ -18,8 +18,11 @@ TRef<TTiledTexture> TTiledTextureManager::Create(T3DScreen& screen, TDrawerPictu
 
 void TTiledTextureManager::Queue(TRef<TTiledTexture> texture) {
   if (!texture || texture->Complete()) return;
+  if (frameBudget_ < 0) {
+    texture->Upload(-1);
+    return;
+  }
   if (std::find(queue_.begin(), queue_.end(), texture) == queue_.end()) queue_.push_back(std::move(texture));
-  if (frameBudget_ < 0) UploadQueued();
 }
 
 void TTiledTextureManager::UploadQueued() {

@@ -28,7 +28,10 @@ class TTiledTextureManager : public TRefObject {
   TRef<TTiledTexture> Create(T3DScreen& screen, TDrawerPicture& picture, const TTileSettings& settings);
 
   // Bytes a frame may upload; negative: no limit.
-  void SetFrameBudget(int64_t bytes) { frameBudget_ = bytes; }
+  void SetFrameBudget(int64_t bytes) {
+    frameBudget_ = bytes;
+    if (bytes < 0) remaining_ = bytes;
+  }
   int64_t FrameBudget() const { return frameBudget_; }
   // A new frame: the whole budget is available again.
   void BeginFrame() { remaining_ = frameBudget_; }
