@@ -311,8 +311,11 @@ bool T3DScreen::CanvasToPixel(const TPoint3F& canvas, TPointF& pixel) const {
   float clip[4];
   toClip_.Transform(d.x, d.y, d.z, clip);
   if (!(clip[3] > 1e-6f)) return false;
-  pixel.x = float(viewport_.left) + (clip[0] / clip[3] + 1) * 0.5f * float(viewport_.Width());
-  pixel.y = float(viewport_.top) + (1 - clip[1] / clip[3]) * 0.5f * float(viewport_.Height());
+  // The camera puts pixel centres on whole coordinates; pixel edges are
+  // what callers count in.
+  const TPointF centre = renderer_ ? renderer_->GetPixelCenter() : TPointF{};
+  pixel.x = float(viewport_.left) + (clip[0] / clip[3] + 1) * 0.5f * float(viewport_.Width()) + centre.x;
+  pixel.y = float(viewport_.top) + (1 - clip[1] / clip[3]) * 0.5f * float(viewport_.Height()) + centre.y;
   return true;
 }
 

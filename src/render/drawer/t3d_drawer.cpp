@@ -217,7 +217,8 @@ void T3DDrawer::DrawTransition(TDrawItem* outgoing, TDrawItem* incoming, TFilter
 }
 
 void T3DDrawer::NoteQuad(const TPoint3F& origin, const TPoint3F& xAxis, const TPoint3F& yAxis) {
-  if (!inBlur_) return;
+  // A mask's stencil only limits what its content covers.
+  if (!inBlur_ || insideMaskStencil_ > 0) return;
   const TPoint3F corners[4] = {origin, origin + xAxis, origin + yAxis, origin + xAxis + yAxis};
   const TRect target = screen_->DrawRect();
   const float w = float(target.Width()), h = float(target.Height());
