@@ -54,9 +54,11 @@ struct TImageDrawParams {
 
   // Point sampling only when asked for by name.
   bool Smooth() const { return filtering != TTextureFiltering::Nearest; }
-  // The opacity as a vertex alpha: truncated, 0 .. 255.
+  // The opacity as a vertex alpha: truncated, 0 .. 255. 2.55 has no exact
+  // binary form (100 x 2.55 computes as 254.99...), so whole results are
+  // nudged up to themselves before truncating.
   uint8_t Alpha() const {
-    const double alpha = std::trunc(double(opacity) * 2.55);
+    const double alpha = std::trunc(double(opacity) * 2.55 + 1e-9);
     return alpha >= 255 ? 255 : alpha > 0 ? uint8_t(alpha) : 0;
   }
   bool Whole() const { return !(sourceRect.right > sourceRect.left && sourceRect.bottom > sourceRect.top); }

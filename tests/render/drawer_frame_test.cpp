@@ -252,6 +252,18 @@ TEST_F(DrawerFrameTest, PictureOpacityAndTint) {
   EXPECT_TRUE(PixelNear(*none, 16, 16, kBlack, 0));
 }
 
+TEST(ImageDrawParamsTest, OpacityBecomesATruncatedAlpha) {
+  struct Case {
+    float opacity;
+    int alpha;
+  } cases[] = {{100, 255}, {50, 127}, {1, 2}, {0, 0}, {150, 255}, {-5, 0}, {99.9f, 254}};
+  for (const Case& c : cases) {
+    TImageDrawParams params;
+    params.opacity = c.opacity;
+    EXPECT_EQ(params.Alpha(), c.alpha) << c.opacity;
+  }
+}
+
 TEST_F(DrawerFrameTest, FixedSizeCentresTheDrawRectangleWhenItFits) {
   Open(200, 100);
   struct Case {
