@@ -91,9 +91,18 @@ void T3DDrawer::UpdateDeviceRect() {
   if (effecter_) effecter_->SetDrawRect(device);
 }
 
+void T3DDrawer::RefreshShaderLevel() {
+  const T3DRenderer* renderer = screen_->Renderer();
+  if (renderer == levelOf_) return;
+  levelOf_ = renderer;
+  const TRef<T3DEngine> engine = renderer ? Get3DEngine() : nullptr;
+  shaderLevel_ = engine ? engine->ShaderLevel(screen_->AdapterIndex()) : 0;
+}
+
 void T3DDrawer::Open(TDrawDevice* device) {
   std::lock_guard lock(DrawerLock());
   screen_->Bind(device);
+  RefreshShaderLevel();
   CreateShaders();
   UpdateDeviceRect();
 }
@@ -116,12 +125,7 @@ bool T3DDrawer::TestDevice() {
 void T3DDrawer::BeginDraw() {
   retired_->Drain();
   screen_->BeginScene();
-  // The device's shader level, read again whenever the renderer changed.
-  if (const T3DRenderer* renderer = screen_->Renderer(); renderer != levelOf_) {
-    levelOf_ = renderer;
-    const TRef<T3DEngine> engine = Get3DEngine();
-    shaderLevel_ = renderer && engine ? engine->ShaderLevel(screen_->AdapterIndex()) : 0;
-  }
+  RefreshShaderLevel();
   UpdateDeviceRect();
   if (!effecterAsked_) {
     effecterAsked_ = true;

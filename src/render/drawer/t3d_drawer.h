@@ -138,6 +138,8 @@ class T3DDrawer : public TDeviceDrawer {
 
   // Frames and state.
   void UpdateDeviceRect();
+  // Reads the device's shader level when the renderer changed.
+  void RefreshShaderLevel();
   void CreateShaders();
   TPoint3F Shifted(const TPoint3F& p) const { return {p.x + shift_.x, p.y + shift_.y, p.z}; }
   // While a blur records, the corners of every quad drawn widen the dirty

@@ -21,6 +21,7 @@ TColorGradeLookup& T3DDrawer::VideoCube() {
 }
 
 TRef<T3DYUV> T3DDrawer::CreateVideoImage(int width, int height, bool rgba) {
+  RefreshShaderLevel();
   const T3DRenderer* renderer = screen_->Renderer();
   const bool planes = !rgba && ShaderLevel() != 0 && renderer && renderer->LuminanceTextures();
   const TVideoPath path = planes ? TVideoPath::Planes : rgba ? TVideoPath::RGBA : TVideoPath::Greyscale;

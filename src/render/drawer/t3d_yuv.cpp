@@ -115,7 +115,8 @@ void T3DYUV::Stop() {
 }
 
 void T3DYUV::Dispose() {
-  ZOL_CHECK(Busy() == 0, "Video image freed while its planes are locked");
+  // Everything is let go first, so a failed check leaves nothing behind.
+  const int busy = Busy();
   if (list_) list_->Remove(this);
   std::vector<TRef<TRefObject>> textures;
   {
@@ -133,6 +134,7 @@ void T3DYUV::Dispose() {
   list_ = nullptr;
   for (auto& p : planes_) p = nullptr;
   TRefObject::Dispose();
+  ZOL_CHECK(busy == 0, "Video image freed while its planes are locked");
 }
 
 }  // namespace zol
