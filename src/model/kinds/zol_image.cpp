@@ -175,6 +175,10 @@ TImageDrawParams TZolImage::GetDrawParams() {
   if (DrawsBorder()) params.borderColor = displayBorderColor_;
   params.tintColor = TintColor() & 0xFFFFFFu;
   params.sourceRect = Layout().source;
+  // A capture is larger than the picture it stands for (its sides are
+  // powers of two) and holds the slide at its top-left.
+  if (effectTexture_ && params.Whole())
+    params.sourceRect = {0, 0, float(pictureWidth_), float(pictureHeight_)};
   grades_.Fill(Node(), colorLut_, params);
   return params;
 }
@@ -252,6 +256,7 @@ void TZolImage::Dispose() {
   colorLut_ = nullptr;
   grades_.Clear();
   shadowState_ = nullptr;
+  effectTexture_ = nullptr;
   TZolObject::Dispose();
 }
 

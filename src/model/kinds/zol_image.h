@@ -17,6 +17,7 @@
 #include "model/kinds/image_frame_rect.h"
 #include "model/objects/zol_object.h"
 #include "package/packed_image.h"
+#include "render/custom_texture.h"
 #include "render/drawer_picture.h"
 #include "render/image_draw_params.h"
 
@@ -56,6 +57,12 @@ class TZolImage : public TZolObject, public TDrawerPicture {
   TRef<TPixelImage> PictureBitmap(int level) override;
   TImageStore* SharedStore() override;
   TPixelImage* ColorLookup() override { return colorLut_.get(); }
+  // The texture a custom transition shows in this picture (its
+  // "ReplaceWithEffectBuffer" capture): while set, the drawer draws it in
+  // place of the picture's pixels. Set and cleared by the transition driver
+  // around each frame; drawing thread.
+  void SetEffectTexture(TCustomTexture* texture) { effectTexture_ = TRef<TCustomTexture>(texture); }
+  TCustomTexture* OwnTexture() override { return effectTexture_.get(); }
   // Fetches the picture the parameters name (none when it cannot be had).
   virtual void LoadPicture();
   // The opacity the picture is drawn with, percent.
@@ -161,6 +168,7 @@ class TZolImage : public TZolObject, public TDrawerPicture {
   bool texturesPrepared_ = false;
   TColorGrades grades_;
   TRef<TRefObject> shadowState_;
+  TRef<TCustomTexture> effectTexture_;
 };
 
 }  // namespace zol

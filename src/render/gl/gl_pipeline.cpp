@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include "foundation/log.h"
+#include "render/gl/gl_lighting.h"
 
 namespace zol {
 
@@ -55,6 +56,16 @@ unsigned int TGLPipeline::BuiltinFragment(const TStageCombine& combine) {
   unsigned int name = shader.Get();
   builtinFragments_.emplace(key, std::move(shader));
   return name;
+}
+
+unsigned int TGLPipeline::BuiltinLitVertex() {
+  if (builtinLitVertex_) return builtinLitVertex_.Get();
+  std::string log;
+  if (!CompileGLShader(GL_VERTEX_SHADER, LitVertexShaderSource(), builtinLitVertex_, log)) {
+    LogText("Lit vertex shader compile failed: " + log);
+    return 0;
+  }
+  return builtinLitVertex_.Get();
 }
 
 namespace {
@@ -135,6 +146,7 @@ std::vector<TGLName> TGLPipeline::Release() {
   for (auto& [key, program] : programs_) names.push_back(std::move(program->program));
   programs_.clear();
   names.push_back(std::move(builtinVertex_));
+  names.push_back(std::move(builtinLitVertex_));
   for (auto& [key, shader] : builtinFragments_) names.push_back(std::move(shader));
   builtinFragments_.clear();
   for (auto& s : samplers_) names.push_back(std::move(s));

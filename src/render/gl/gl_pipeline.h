@@ -59,6 +59,9 @@ class TGLPipeline {
   // Counts every change that may invalidate a program pointer.
   uint64_t Generation() const { return generation_; }
   unsigned int Sampler(int stage) const { return samplers_[stage].Get(); }
+  // The built-in vertex stage with lighting (gl_lighting.h), compiled on
+  // first use; 0 when it does not compile.
+  unsigned int BuiltinLitVertex();
   // Gives up every name, for the caller to delete or forget.
   std::vector<TGLName> Release();
 
@@ -66,6 +69,7 @@ class TGLPipeline {
   unsigned int BuiltinFragment(const TStageCombine& combine);
 
   TGLName builtinVertex_;
+  TGLName builtinLitVertex_;
   std::map<uint32_t, TGLName> builtinFragments_;
   std::map<std::pair<unsigned int, unsigned int>, std::unique_ptr<TGLProgram>> programs_;
   TGLName samplers_[kMaxSamplerStages];

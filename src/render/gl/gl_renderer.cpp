@@ -387,8 +387,9 @@ bool T3DRendererGL::SetViewport(const TRect& rect, float minZ, float maxZ) {
   return Succeed();
 }
 
-TGLProgram* T3DRendererGL::UseProgram(bool withCallerShaders, const TStageCombine& combine) {
+TGLProgram* T3DRendererGL::UseProgram(bool withCallerShaders, const TStageCombine& combine, bool lit) {
   unsigned int vs = withCallerShaders && vertexShader_ ? vertexShader_->Name() : 0;
+  if (!vs && lit) vs = store_->Pipeline().BuiltinLitVertex();
   unsigned int fs = withCallerShaders && pixelShader_ ? pixelShader_->Name() : 0;
   uint32_t key = fs ? 0 : combine.Key();
   TGLPipeline& pipeline = store_->Pipeline();
@@ -497,7 +498,7 @@ bool T3DRendererGL::DrawList(std::span<T3DTexture* const> textures, TDrawFlags f
             : (ignoreTextureAlpha ? TStageAlpha::Current : TStageAlpha::TextureTimesCurrent);
     premultipliedCall = premultipliedCall || t->Premultiplied();
   }
-  TGLProgram* program = UseProgram(true, combine);
+  TGLProgram* program = UseProgram(true, combine, HasFlag(flags, TDrawFlags::Lighting));
   if (!program) return Fail(TDeviceError::InvalidCall);
   BindSampledTextures(*program, drawn, stages);
 

@@ -102,7 +102,9 @@ class T3DRendererGL : public T3DRenderer, public TGLDeviceMember {
   void ApplyTarget();
   // The program for the caller's shaders (when WITHCALLERSHADERS) or the
   // built-in stages of COMBINE, current and with its uniforms up to date.
-  TGLProgram* UseProgram(bool withCallerShaders, const TStageCombine& combine);
+  // LIT: the built-in vertex stage with lighting, unless a caller's vertex
+  // shader is bound.
+  TGLProgram* UseProgram(bool withCallerShaders, const TStageCombine& combine, bool lit = false);
   // Binds, on every unit PROGRAM samples, the texture the stage holds: the
   // DrawList textures DRAWN on the first stages, SetTexture's on the others.
   void BindSampledTextures(const TGLProgram& program, T3DTextureGL* const* drawn, int drawnCount);
