@@ -156,6 +156,7 @@ void TSlideTransitionDriver::DrawCustom(T3DDrawer& drawer, TCustomD3DEffecter& e
 
   // c. The transition slide at the progress, over opaque black, showing
   // the captures.
+  filter.PrepareDevice(drawer);
   filter.SetProgress(filter.Progress());
   filter.SetSlides(outgoing, incoming);
   drawer.ClearAll(kOpaqueBlack, true);
