@@ -4,7 +4,6 @@
 #include <exception>
 #include <string>
 
-#include "foundation/case_fold.h"
 #include "foundation/command_line.h"
 #include "image/bitmap_store.h"
 #include "image/color_management.h"
@@ -15,32 +14,11 @@
 #include "package/file_accessor.h"
 #include "package/image_decoding.h"
 #include "platform/display_profile.h"
+#include "shell/message_output.h"
 #include "shell/show_opener.h"
 
 namespace zol {
 namespace {
-
-void PrintError(const std::string& message) {
-  std::string shown = message;
-  for (char& c : shown)
-    if (c == '\r') c = '\n';
-  fprintf(stderr, "%s\n", shown.c_str());
-}
-
-// The show to open: as for every command, except that a show named after
-// this command's own values ("-picture NAME -o OUT SHOW") counts as the
-// first plain argument too.
-TShowRequest PictureShowRequest(TCommandLine& commandLine) {
-  const bool named = commandLine.OptionValue("filename") || commandLine.OptionValue("exename") ||
-                     commandLine.OptionValue("", 1);
-  if (!named)
-    for (const char* option : {"picture", "o", "level"})
-      if (auto show = commandLine.OptionValue(option, 1)) {
-        const bool project = show->size() >= 4 && EqualNoCase(show->substr(show->size() - 4), ".zol");
-        return {ResolveAgainstProgramFolder(*show, project ? "" : ".zolshow"), !project};
-      }
-  return ShowRequestFromCommandLine(commandLine);
-}
 
 TRef<TPixelImage> PlaceholderPicture(std::string_view name, bool loadFailed, int level) {
   TRef<TImageStore> placeholder = PaintPlaceholder(name, loadFailed, false);
@@ -65,26 +43,26 @@ int RunPictureCommand(TCommandLine& commandLine) {
   const auto name = commandLine.OptionValue("picture");
   const auto out = commandLine.OptionValue("o");
   if (!name || !out) {
-    PrintError("usage: zolviewer SHOW -picture NAME -o OUT.png [-level 0..3]");
+    PrintMessage("usage: zolviewer SHOW -picture NAME -o OUT.png [-level 0..3]");
     return 1;
   }
   int level = 0;
   if (auto text = commandLine.OptionValue("level")) {
     level = TCommandItem(*text).AsInt(-1);
     if (level < 0 || level > TBitmapStore::kMaxLevel) {
-      PrintError("-level must be 0, 1, 2 or 3");
+      PrintMessage("-level must be 0, 1, 2 or 3");
       return 1;
     }
   }
   std::string message;
   TRef<TZolShowLocator> locator;
   try {
-    locator = OpenRequestedShow(PictureShowRequest(commandLine), message);
+    locator = OpenRequestedShow(ShowRequestAfterOptions(commandLine, {"picture", "o", "level"}), message);
   } catch (const std::exception& e) {
     message = e.what();
   }
   if (!locator) {
-    PrintError(message);
+    PrintMessage(message);
     return 2;
   }
   if (CurrentColourSelection().profile == TColourSelection::Profile::Display)
@@ -92,12 +70,12 @@ int RunPictureCommand(TCommandLine& commandLine) {
   TRef<TPixelImage> picture = RenderStoredPicture(locator->Accessor(), *name, level);
   if (!picture) {
     const bool found = bool(locator->Accessor().OpenStream(*name));
-    PrintError(std::string(PlaceholderMessage(found, false)) + " " + *name);
+    PrintMessage(std::string(PlaceholderMessage(found, false)) + " " + *name);
     return 1;
   }
   std::string error;
   if (!WritePngFile(*picture, *out, error)) {
-    PrintError(error);
+    PrintMessage(error);
     return 1;
   }
   return 0;

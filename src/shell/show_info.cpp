@@ -5,10 +5,11 @@
 
 #include "foundation/command_line.h"
 #include "foundation/json_writer.h"
-#include "package/package_names.h"
 #include "model/show/show_report.h"
 #include "model/show/show_settings_of.h"
+#include "package/package_names.h"
 #include "package/packed_file_source.h"
+#include "shell/message_output.h"
 #include "shell/show_opener.h"
 
 namespace zol {
@@ -39,18 +40,14 @@ void WritePackage(TJsonWriter& json, TZolUnpack& package) {
   json.EndObject();
 }
 
-void PrintMessage(const std::string& message) {
-  std::string shown = message;
-  for (char& c : shown)
-    if (c == '\r') c = '\n';
-  fprintf(stderr, "%s\n", shown.c_str());
-}
-
 std::string_view EndModeName(TEndMode mode) {
   switch (mode) {
-    case TEndMode::Close: return "close";
-    case TEndMode::Stop: return "stop";
-    default: return "repeat";
+    case TEndMode::Close:
+      return "close";
+    case TEndMode::Stop:
+      return "stop";
+    default:
+      return "repeat";
   }
 }
 
@@ -59,7 +56,11 @@ void WriteShow(TJsonWriter& json, TZolSource& show) {
   json.Key("slides").Int(show.SlideCount());
   json.Key("length_ms").Real(show.ShowLength());
   json.Key("end_mode").String(EndModeName(show.EndMode()));
-  json.Key("design_size").BeginArray().Int(show.Main().DesignWidth()).Int(show.Main().DesignHeight()).EndArray();
+  json.Key("design_size")
+      .BeginArray()
+      .Int(show.Main().DesignWidth())
+      .Int(show.Main().DesignHeight())
+      .EndArray();
   json.Key("manual").Bool(show.Main().ManualShow());
   json.Key("timings").BeginArray();
   for (const TSlideTimingRow& row : SlideTimingRows(show)) {

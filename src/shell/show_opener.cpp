@@ -51,13 +51,27 @@ TShowRequest ShowRequestFromCommandLine(TCommandLine& commandLine) {
   return request;
 }
 
+TShowRequest ShowRequestAfterOptions(TCommandLine& commandLine,
+                                     std::initializer_list<std::string_view> options) {
+  const bool named = commandLine.OptionValue("filename") || commandLine.OptionValue("exename") ||
+                     commandLine.OptionValue("", 1);
+  if (!named)
+    for (std::string_view option : options)
+      if (auto show = commandLine.OptionValue(option, 1)) {
+        const bool project = EqualNoCase(Extension(*show), ".zol");
+        return {ResolveAgainstProgramFolder(*show, project ? "" : ".zolshow"), !project};
+      }
+  return ShowRequestFromCommandLine(commandLine);
+}
+
 std::string ResolveAgainstProgramFolder(const std::string& path, const std::string& alternativeExtension) {
   std::string local = ToDiskPath(path);
   bool hasDrive = path.size() >= 2 && path[1] == ':';
   if (local.empty() || local[0] == '/' || hasDrive) return path;
   auto present = [&](const std::string& candidate) {
     if (platform::FileExists(candidate) || platform::FolderExists(candidate)) return true;
-    return !alternativeExtension.empty() && platform::FileExists(ChangeFileExtension(candidate, alternativeExtension));
+    return !alternativeExtension.empty() &&
+           platform::FileExists(ChangeFileExtension(candidate, alternativeExtension));
   };
   if (present(local)) return path;
   // The program's own shows may lie beside it.

@@ -31,7 +31,8 @@ constexpr TOptionRow kOptions[] = {
     {"-cover", "the slides cover the whole screen", "cover"},
     {"-log", "write the log to standard error", "log"},
     {"-filelog",
-     "write the log to the program's path with the extension .log (UTF-8, rewritten each run); wins over -log",
+     "write the log to the program's path with the extension .log (UTF-8, rewritten each run); wins over "
+     "-log",
      "filelog"},
     {"-noicc", "no colour management for any show", "noicc"},
     {"-icc VALUE",
@@ -43,10 +44,19 @@ constexpr TOptionRow kOptions[] = {
     {"-resize", "windowed mode with a resizable frame", "resize"},
     {"/s", "required to run as a screen saver", ""},
     {"-picture NAME -o OUT.png [-level N]",
-     "write the stored picture NAME as the player decodes it (turned, colour-managed, at pyramid level N), or "
+     "write the stored picture NAME as the player decodes it (turned, colour-managed, at pyramid level N), "
+     "or "
      "its placeholder picture, and exit",
      "picture o level"},
     {"-info", "print a JSON description of the show and exit", "info"},
+    {"-render DIR",
+     "draw frames of the show without a window, write them as DIR/frame_<ms, 8 digits>.png and exit; "
+     "the frames come from -frames or from -fps with -duration",
+     "render"},
+    {"-frames T1,T2,...", "with -render: the show times of the frames, in milliseconds", "frames"},
+    {"-fps N -duration MS", "with -render: N frames a second from show time 0 up to MS milliseconds",
+     "fps duration"},
+    {"-size WxH", "with -render: the frame size in pixels (default: the show's design size)", "size"},
     {"-help, --help, -h", "print this text and exit", "help -help h"},
     {"--version", "print the version and exit", "-version"},
 };
@@ -96,7 +106,9 @@ const std::string& UsageText() {
   return text;
 }
 
-std::string VersionText() { return std::string("zolviewer ") + ZOL_VERSION; }
+std::string VersionText() {
+  return std::string("zolviewer ") + ZOL_VERSION;
+}
 
 bool IsKnownOption(std::string_view name) {
   for (const TOptionRow& row : kOptions) {

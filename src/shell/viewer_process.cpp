@@ -19,11 +19,12 @@
 #include "image/image_loaders.h"
 #include "image/placeholder_picture.h"
 #include "model/kinds/picture_kinds.h"
+#include "package/colour_overrides.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/process.h"
-#include "package/colour_overrides.h"
 #include "shell/picture_command.h"
+#include "shell/render_command.h"
 #include "shell/screen_saver_state.h"
 #include "shell/show_info.h"
 #include "shell/single_instance.h"
@@ -64,10 +65,18 @@ void ReturnForegroundToStarter(TCommandLine& commandLine) {
 
 }  // namespace
 
-bool CoverMode() { return gCover; }
-int ProcessExitCode() { return gExitCode; }
-void SetProcessExitCode(int code) { gExitCode = code; }
-bool AnotherInstanceRunning() { return gAnotherInstance; }
+bool CoverMode() {
+  return gCover;
+}
+int ProcessExitCode() {
+  return gExitCode;
+}
+void SetProcessExitCode(int code) {
+  gExitCode = code;
+}
+bool AnotherInstanceRunning() {
+  return gAnotherInstance;
+}
 
 int RunViewerProcess(int argc, char** argv) {
   // 1. Clock, start time, the null log, the command line, the instance lock.
@@ -116,6 +125,7 @@ int RunViewerProcess(int argc, char** argv) {
   // until then the reports of the command line run here.
   if (commandLine.HasOption("info")) SetProcessExitCode(RunShowInfo(commandLine));
   if (commandLine.HasOption("picture")) SetProcessExitCode(RunPictureCommand(commandLine));
+  if (commandLine.HasOption("render")) SetProcessExitCode(RunRenderCommand(commandLine));
 
   // 10.
   ReturnForegroundToStarter(commandLine);

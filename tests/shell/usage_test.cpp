@@ -21,8 +21,10 @@ TEST(Usage, EveryHelpSpellingPrintsTheUsageAndExitsZero) {
     EXPECT_EQ(result.err, "") << spelling;
   }
   // Every documented option is in the text.
-  for (const char* option : {"-filename", "-exename", "-slide", "-time", "-startup", "-cover", "-log", "-filelog",
-                             "-noicc", "-icc", "-display", "-desktopalign", "-resize", "/s", "-picture", "-info"})
+  for (const char* option :
+       {"-filename", "-exename", "-slide",  "-time",    "-startup",      "-cover",  "-log",
+        "-filelog",  "-noicc",   "-icc",    "-display", "-desktopalign", "-resize", "/s",
+        "-picture",  "-info",    "-render", "-frames",  "-fps",          "-size"})
     EXPECT_NE(UsageText().find(std::string("  ") + option), std::string::npos) << option;
 }
 
@@ -39,8 +41,9 @@ TEST(Usage, KnownOptionsAreTheLowerCaseNamesTheProgramReads) {
     const char* name;
     bool known;
   };
-  for (const Case& c : {Case{"filename", true}, Case{"o", true}, Case{"-help", true}, Case{"-version", true},
-                        Case{"FileName", false}, Case{"fullscreen", false}, Case{"", false}, Case{"-", false}})
+  for (const Case& c :
+       {Case{"filename", true}, Case{"o", true}, Case{"-help", true}, Case{"-version", true},
+        Case{"FileName", false}, Case{"fullscreen", false}, Case{"", false}, Case{"-", false}})
     EXPECT_EQ(IsKnownOption(c.name), c.known) << c.name;
 }
 
