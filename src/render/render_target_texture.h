@@ -17,6 +17,16 @@ class TRenderTargetTexture : public TCustomTexture {
   TRenderTargetTexture(T3DScreen& screen, TSize size, bool alpha);
 
   bool Alpha() const { return alpha_; }
+  // The part of the target (pixels) that may hold anything but transparent
+  // black: users clear only that much before drawing. Everything when the
+  // device texture is new.
+  const TRect& Touched() const { return touched_; }
+  void SetTouched(const TRect& rect) { touched_ = rect; }
+  // Adds RECT to the touched part.
+  void Touch(const TRect& rect);
+
+  // A new device texture holds anything.
+  TRef<T3DTexture> GetTexture() override;
   // The pool that lent the texture; none while it is not lent.
   TRenderTargetManager* Lender() const { return lender_; }
   void SetLender(TRenderTargetManager* lender) { lender_ = lender; }
@@ -28,6 +38,7 @@ class TRenderTargetTexture : public TCustomTexture {
  private:
   bool alpha_;
   TRenderTargetManager* lender_ = nullptr;
+  TRect touched_;
 };
 
 }  // namespace zol

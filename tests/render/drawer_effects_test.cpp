@@ -149,6 +149,31 @@ TEST_F(DrawerEffectsTest, BlurSoftensTheItemAndStaysWithinItsReach) {
   EXPECT_NEAR(Sum(*soft, 8), Sum(*sharp, 8), Sum(*sharp, 8) * 0.03);
 }
 
+TEST_F(DrawerEffectsTest, TargetsReusedByLaterEffectsShowNothingOfEarlierOnes) {
+  Open(128, 96);
+  // A big blurred square, a mask over the whole output, a sharpened frame:
+  // then a small blurred square must come out alone.
+  auto content = MakeRef<TLambdaItem>([](TDeviceDrawer& d) { d.FillQuad({0, 0}, {128, 96}, kGreen); });
+  auto stencil = MakeRef<TLambdaItem>([](TDeviceDrawer& d) { d.FillQuad({0, 0}, {128, 96}, kWhite); });
+  auto busy = MakeRef<TLambdaItem>(
+      [&](TDeviceDrawer& d) {
+        d.DrawItem(*Square(10, 10, 100, BlurFor(3)));
+        d.DrawMasked(stencil.get(), content.get(), 100, nullptr);
+      },
+      -5000);
+  FrameOf(*busy);
+  EXPECT_EQ(drawer_->Stats().sharpens, 1);
+  auto frame = FrameOf(*Square(60, 40, 8, BlurFor(2)));
+  ASSERT_TRUE(frame);
+  EXPECT_GT(ColorG(frame->GetPixel(64, 44)), 100);
+  int lit = 0;
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 128; ++x)
+      lit += (x < 48 || x > 80 || y < 28 || y > 60) && frame->GetPixel(x, y) != kBlack;
+  EXPECT_EQ(lit, 0);
+  if (lit) SaveForInspection(*frame, "drawer_effects_reuse");
+}
+
 TEST_F(DrawerEffectsTest, WideBlursUseDoublingPasses) {
   Open(256, 256);
   auto frame = FrameOf(*Square(96, 96, 64, BlurFor(28)));

@@ -171,7 +171,7 @@ class T3DDrawer : public TDeviceDrawer {
   void RunBlur(TDrawItem& item, double radius);
   // Pushes TARGET so that it receives exactly what the current target
   // would (same viewport and camera), after clearing it to COLOUR.
-  bool PushMirror(TCustomTexture& target, const TScreenViewState& view, uint32_t colour);
+  bool PushMirror(TRenderTargetTexture& target, const TScreenViewState& view, uint32_t colour);
   // Pops back to the target below and draws TEXTURES over its pixels PIXELS
   // (texels UVS of each texture), white at ALPHA.
   void DrawOverPixels(TCustomTexture* const* textures, int count, const TRectF* uvs, const TRect& pixels,

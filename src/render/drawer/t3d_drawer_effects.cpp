@@ -34,16 +34,27 @@ void T3DDrawer::DrawPlain(TDrawItem& item) {
   TDeviceDrawer::DrawItem(item);
 }
 
-bool T3DDrawer::PushMirror(TCustomTexture& target, const TScreenViewState& view, uint32_t colour) {
+bool T3DDrawer::PushMirror(TRenderTargetTexture& target, const TScreenViewState& view, uint32_t colour) {
   const size_t depth = screen_->TargetDepth();
   if (!screen_->PushTarget(target, 0, 0)) {
     if (screen_->TargetDepth() > depth) screen_->PopTarget();
     return false;
   }
-  // The whole texture: filtering and the blur's taps may read past the
-  // part that is drawn.
+  // The part standing for the current target and a margin is what
+  // filtering and the effects read; the rest of a power-of-two target never
+  // is. Of that part only what earlier users touched needs clearing to
+  // transparent (clearing is what off-screen passes cost most on a software
+  // rasteriser); any other colour is cleared all over.
   const TRect whole = screen_->DrawRect();
-  screen_->ClearRect(colour, {0, 0, whole.Width(), whole.Height()});
+  const TRect needed = Grown(view.viewport, 2, {whole.Width(), whole.Height()});
+  if (colour == kTransparentBlack) {
+    const TRect stale = needed.Intersect(target.Touched());
+    if (!stale.IsEmpty()) screen_->ClearRect(colour, stale);
+    if (target.Touched().Intersect(needed) == target.Touched()) target.SetTouched({});
+  } else {
+    screen_->ClearRect(colour, needed);
+    target.Touch(needed);
+  }
   screen_->RestoreView(view);
   return true;
 }
@@ -99,6 +110,8 @@ void T3DDrawer::RunBlur(TDrawItem& item, double radius) {
   screen_->PopTarget();
   const TRect area = screen_->DrawRect();
   const TRect dirty = dirty_.Intersect({0, 0, area.Width(), area.Height()});
+  // Soft edges reach a pixel past the quads the dirty rectangle counts.
+  a->Touch(Grown(dirty, 2, a->AllocatedSize()));
   stats_.lastDirty = dirty.IsEmpty() ? TRect{} : dirty;
   TCustomTexture* sharp[1] = {a.get()};
   const TRectF dirtyUV = AsUV(dirty);
@@ -116,11 +129,17 @@ void T3DDrawer::RunBlur(TDrawItem& item, double radius) {
   // 2. A into B at half size, over the dirty rectangle and the blur's reach.
   TRenderTargetLease b(*halfPool_, *screen_);
   if (!b) return plainly();
-  const TSize half = b->Size();
+  // The half-size copies cover half of what A stands for (and a texel).
+  const TSize half{std::min(b->Size().width, (area.Width() + 3) / 2),
+                   std::min(b->Size().height, (area.Height() + 3) / 2)};
   const TRect halfDirty{dirty.left / 2, dirty.top / 2, (dirty.right + 1) / 2, (dirty.bottom + 1) / 2};
+  const int passes = plan.mix ? 0 : std::min(plan.passes, kMaxBlurPasses);
+  const int reach = plan.mix ? 1 : 7 << passes;
+  // Passes write the dirty rectangle grown by 7 steps and read 3 steps
+  // further: that much of B and C must hold the item or nothing.
+  const TRect work = Grown(halfDirty, plan.mix ? 2 : 10 << passes, half);
   if (!screen_->PushTarget(*b, 0, 0)) return plainly();
-  screen_->ClearRect(kTransparentBlack, {0, 0, half.width, half.height});
-  const int reach = plan.mix ? 1 : 7 << std::min(plan.passes, kMaxBlurPasses);
+  screen_->ClearRect(kTransparentBlack, work);
   const TRect down = Grown(halfDirty, reach, half);
   {
     const TRectF uv{float(2 * down.left), float(2 * down.top), float(2 * down.right), float(2 * down.bottom)};
@@ -148,11 +167,17 @@ void T3DDrawer::RunBlur(TDrawItem& item, double radius) {
   // its vertical half drawn at double size onto the current target.
   TRenderTargetLease c(*halfPool_, *screen_);
   if (!c) return plainly();
-  const int passes = std::min(plan.passes, kMaxBlurPasses);
+  bool cleared = false;
+  auto pushC = [&] {
+    // C is cleared where the passes work when it is first drawn into.
+    screen_->PushTarget(*c, 0, 0);
+    if (!cleared) screen_->ClearRect(kTransparentBlack, work);
+    cleared = true;
+  };
   for (int k = 0; k < passes; ++k) {
     const int step = 1 << k;
     const TRect region = Grown(halfDirty, 7 * step, half);
-    screen_->PushTarget(*c, 0, 0);
+    pushC();
     BlurPass(*b, region, true, step, 1);
     screen_->PopTarget();
     screen_->PushTarget(*b, 0, 0);
@@ -161,7 +186,7 @@ void T3DDrawer::RunBlur(TDrawItem& item, double radius) {
   }
   const int step = 1 << passes;
   const TRect region = Grown(halfDirty, 7 * step, half);
-  screen_->PushTarget(*c, 0, 0);
+  pushC();
   BlurPass(*b, region, true, step, plan.frac);
   screen_->PopTarget();
 
@@ -192,6 +217,7 @@ void T3DDrawer::BeginSharpen() {
     ++stats_.effectsSkipped;
     return;
   }
+  target->Touch(sharpenView_.viewport);
   sharpenTarget_ = std::move(target);
 }
 
@@ -240,6 +266,7 @@ void T3DDrawer::DrawMasked(TDrawItem* mask, TDrawItem* content, float opacity, T
           DrawPicture(*pattern, {x, y, 0}, whole, plain, {1, 0, 0}, {0, 1, 0});
     }
   }
+  m->Touch(view.viewport);
   ++insideMaskContent_;
   try {
     if (content) DrawItem(*content);
