@@ -20,12 +20,7 @@ const TBroom& TBroomEffect::Broom() {
 void TBroomEffect::DrawWith(TD3DTriController& controller) {
   std::vector<TEffVertex> triangles;
   Broom().Emit(Progress(), triangles);
-  const TDrawToClip toClip(*this);
-  for (TEffVertex& v : triangles) v = toClip(v);
-  TEffTile& sink = controller.Sink();
-  sink.Begin(TTileMode::Picture, false);
-  sink.AddTriangles(triangles);
-  sink.End();
+  DrawInClip(*this, triangles, controller.Sink());
 }
 
 }  // namespace zol

@@ -37,12 +37,7 @@ void TClockEffect::Emit(double p, std::vector<TEffVertex>& out) {
 void TClockEffect::DrawWith(TD3DTriController& controller) {
   std::vector<TEffVertex> triangles;
   Emit(Progress(), triangles);
-  const TDrawToClip toClip(*this);
-  for (TEffVertex& v : triangles) v = toClip(v);
-  TEffTile& sink = controller.Sink();
-  sink.Begin(TTileMode::Picture, false);
-  sink.AddTriangles(triangles);
-  sink.End();
+  DrawInClip(*this, triangles, controller.Sink());
 }
 
 }  // namespace zol

@@ -50,12 +50,7 @@ void TCommonFilter::DrawWith(TD3DTriController& controller) {
   out_.clear();
   for (const TBand& band : BandsAt(Progress()))
     EmitBand(band.index, band.alphaOuter, band.alphaInner, band.outer, band.inner);
-  const TDrawToClip toClip(*this);
-  for (TEffVertex& v : out_) v = toClip(v);
-  TEffTile& sink = controller.Sink();
-  sink.Begin(TTileMode::Picture, false);
-  sink.AddTriangles(out_);
-  sink.End();
+  DrawInClip(*this, out_, controller.Sink());
 }
 
 }  // namespace zol

@@ -1,5 +1,7 @@
 #include "transitions/draw_to_clip.h"
 
+#include "transitions/eff_tile.h"
+
 namespace zol {
 
 TDrawToClip::TDrawToClip(const TDrawFilter& filter) {
@@ -14,6 +16,14 @@ TDrawToClip::TDrawToClip(const TDrawFilter& filter) {
 
 TRectF TDrawToClip::Target() const {
   return {clipLeft_, clipTop_, clipLeft_ + clipWidth_, clipTop_ + clipHeight_};
+}
+
+void DrawInClip(const TDrawFilter& filter, std::vector<TEffVertex>& triangles, TEffTile& sink) {
+  const TDrawToClip toClip(filter);
+  for (TEffVertex& v : triangles) v = toClip(v);
+  sink.Begin(TTileMode::Picture, false);
+  sink.AddTriangles(triangles);
+  sink.End();
 }
 
 }  // namespace zol

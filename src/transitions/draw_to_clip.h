@@ -4,6 +4,8 @@
 // A plain value; drawing thread.
 #pragma once
 
+#include <vector>
+
 #include "model/catalog/draw_filter.h"
 #include "transitions/eff_vertex.h"
 
@@ -27,5 +29,11 @@ class TDrawToClip {
   float scaleX_ = 1, scaleY_ = 1;
   float clipWidth_ = 0, clipHeight_ = 0;
 };
+
+class TEffTile;
+
+// Maps TRIANGLES (draw coordinates of FILTER) onto the clip rectangle and
+// draws them into SINK as one batch of the captured picture, unlit.
+void DrawInClip(const TDrawFilter& filter, std::vector<TEffVertex>& triangles, TEffTile& sink);
 
 }  // namespace zol

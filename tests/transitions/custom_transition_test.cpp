@@ -61,17 +61,6 @@ TRef<TZolSlide> BuildWithProducer(const TTransitionSlideRequest& request) {
   return producer ? producer->CreateCustomSlide(request.section) : nullptr;
 }
 
-class TFrameRoot : public TDrawItem {
- public:
-  TDrawItem* outgoing = nullptr;
-  TDrawItem* incoming = nullptr;
-  TFilterParams* params = nullptr;
-  void Draw(TDeviceDrawer& drawer) override {
-    drawer.ClearAll(kOpaqueBlack, true);
-    drawer.DrawTransition(outgoing, incoming, params);
-  }
-};
-
 class CustomTransitionTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -121,7 +110,7 @@ class CustomTransitionTest : public ::testing::Test {
     effect.name = "fade";
     effect.section = TRef<TIniSection>(producer_->Source().Tree().Section("effect_fade_slide_1"));
     transition_ = MakeRef<TZolFilter>(TSlideEffect{effect, 1000, 0});
-    root_ = MakeRef<TFrameRoot>();
+    root_ = MakeRef<TTransitionFrameRoot>();
     root_->outgoing = out_.get();
     root_->incoming = in_.get();
     root_->params = transition_.get();
@@ -144,7 +133,7 @@ class CustomTransitionTest : public ::testing::Test {
   TRef<TSlideProducer> producer_;
   TRef<TZolSlide> out_, in_;
   TRef<TZolFilter> transition_;
-  TRef<TFrameRoot> root_;
+  TRef<TTransitionFrameRoot> root_;
 };
 
 TEST_F(CustomTransitionTest, TheTransitionSlidePlaysItsKeyFramesOverTheCapturedSlides) {

@@ -41,29 +41,6 @@ class TStripes : public TDrawItem {
   int palette_;
 };
 
-// The frame's root: clears, then hands the drawer the transition.
-class TFrameRoot : public TDrawItem {
- public:
-  TDrawItem* outgoing = nullptr;
-  TDrawItem* incoming = nullptr;
-  TFilterParams* params = nullptr;
-  void Draw(TDeviceDrawer& drawer) override {
-    drawer.ClearAll(kOpaqueBlack, true);
-    drawer.DrawTransition(outgoing, incoming, params);
-  }
-};
-
-TZolEffect Effect(TEffectType type, std::vector<uint8_t> flags, std::vector<int32_t> ints = {},
-                  std::vector<float> reals = {}) {
-  TZolEffect effect;
-  effect.type = type;
-  effect.flags = std::move(flags);
-  effect.ints = std::move(ints);
-  effect.reals = std::move(reals);
-  effect.variantCount = 1;
-  return effect;
-}
-
 class DriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -75,7 +52,7 @@ class DriverTest : public ::testing::Test {
     ASSERT_TRUE(drawer_->IsReady()) << "no GL context could be made";
     outgoing_ = MakeRef<TStripes>(0);
     incoming_ = MakeRef<TStripes>(1);
-    root_ = MakeRef<TFrameRoot>();
+    root_ = MakeRef<TTransitionFrameRoot>();
     root_->outgoing = outgoing_.get();
     root_->incoming = incoming_.get();
   }
@@ -121,11 +98,11 @@ class DriverTest : public ::testing::Test {
   TRef<TDrawDevice> device_;
   TRef<T3DDrawer> drawer_;
   TRef<TStripes> outgoing_, incoming_;
-  TRef<TFrameRoot> root_;
+  TRef<TTransitionFrameRoot> root_;
 };
 
 TEST_F(DriverTest, ACrossFadeAtItsMidpointIsTheHalfBlend) {
-  TRef<TZolFilter> fade = Transition(Effect(TEffectType::Dissolve, {1}));
+  TRef<TZolFilter> fade = Transition(MakeEffect(TEffectType::Dissolve, {1}));
   TRef<TPixelImage> frame = Frame(fade.get(), 500);
   EXPECT_EQ(Driver().LastOutcome(), TSlideTransitionDriver::TOutcome::Filtered);
   EXPECT_EQ(Mismatches(
@@ -138,7 +115,7 @@ TEST_F(DriverTest, ACrossFadeAtItsMidpointIsTheHalfBlend) {
 }
 
 TEST_F(DriverTest, OutsideTheTransitionOnlyTheIncomingSlideShows) {
-  TRef<TZolFilter> fade = Transition(Effect(TEffectType::Dissolve, {1}));
+  TRef<TZolFilter> fade = Transition(MakeEffect(TEffectType::Dissolve, {1}));
   auto incomingOnly = [](int x, int) { return Stripe(1, x); };
   for (float elapsed : {1000.0f, 5000.0f, -1.0f, NAN}) {
     EXPECT_EQ(Mismatches(*Frame(fade.get(), elapsed), incomingOnly, 0, "outside"), 0) << elapsed;
@@ -147,7 +124,7 @@ TEST_F(DriverTest, OutsideTheTransitionOnlyTheIncomingSlideShows) {
   // No effect (duration 0), an effect whose variant enables nothing, no parameters.
   TRef<TZolFilter> none = Transition(std::nullopt, 0);
   EXPECT_EQ(Mismatches(*Frame(none.get(), 10), incomingOnly, 0, "no_effect"), 0);
-  TRef<TZolFilter> empty = Transition(Effect(TEffectType::Gates, std::vector<uint8_t>(8, 0)));
+  TRef<TZolFilter> empty = Transition(MakeEffect(TEffectType::Gates, std::vector<uint8_t>(8, 0)));
   EXPECT_EQ(Mismatches(*Frame(empty.get(), 500), incomingOnly, 0, "no_known_flag"), 0);
   EXPECT_EQ(empty->DrawFilter(), nullptr);
   EXPECT_EQ(Mismatches(*Frame(nullptr, 0), incomingOnly, 0, "no_params"), 0);
@@ -155,7 +132,7 @@ TEST_F(DriverTest, OutsideTheTransitionOnlyTheIncomingSlideShows) {
 
 TEST_F(DriverTest, PushMovesBothSlidesJoinedInItsDirection) {
   // Flags left, up, right, down: "left" is code 2, the pictures move left.
-  TRef<TZolFilter> push = Transition(Effect(TEffectType::Push, {1, 0, 0, 0}));
+  TRef<TZolFilter> push = Transition(MakeEffect(TEffectType::Push, {1, 0, 0, 0}));
   TRef<TPixelImage> frame = Frame(push.get(), 250);
   // The outgoing slide is a quarter width to the left, the incoming one
   // follows it in from the right.
@@ -170,7 +147,7 @@ TEST_F(DriverTest, PushMovesBothSlidesJoinedInItsDirection) {
 }
 
 TEST_F(DriverTest, FlipShowsTheOutgoingSlideThenTheIncomingOne) {
-  TRef<TZolFilter> flip = Transition(Effect(TEffectType::Flip, {0, 0, 1, 0, 0, 0}, {}, {0.5f}));
+  TRef<TZolFilter> flip = Transition(MakeEffect(TEffectType::Flip, {0, 0, 1, 0, 0, 0}, {}, {0.5f}));
   TRef<TPixelImage> early = Frame(flip.get(), 200);
   SaveFrame(*early, "driver_flip_20");
   EXPECT_GT(CountPalette(*early, 0), kW * kH / 4);
@@ -190,7 +167,7 @@ TEST_F(DriverTest, FlipShowsTheOutgoingSlideThenTheIncomingOne) {
     flip->SetReverse(true);
     return TRef<TDrawFilter>(flip);
   });
-  TRef<TZolFilter> reversed = Transition(Effect(TEffectType::Flip, {0, 0, 1, 0, 0, 0}, {}, {0.5f}));
+  TRef<TZolFilter> reversed = Transition(MakeEffect(TEffectType::Flip, {0, 0, 1, 0, 0, 0}, {}, {0.5f}));
   TRef<TPixelImage> first = Frame(reversed.get(), 200);
   TFilterRegistry::Process().Set(TEffectType::Flip, saved);
   EXPECT_EQ(CountPalette(*first, 0), 0);
@@ -201,9 +178,9 @@ TEST_F(DriverTest, SwapAndCurlStartWithTheOutgoingSlideAndEndWithTheIncoming) {
   std::vector<uint8_t> curlFlags = {0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1};  // reversed, from the left
   std::vector<uint8_t> curlIn = {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
   const std::vector<std::pair<std::string, TZolEffect>> effects = {
-      {"swap", Effect(TEffectType::Swap, {0, 0, 1, 0}, {}, {4, 1, 60})},
-      {"curl_away", Effect(TEffectType::Curling, curlFlags, {0, 0xFF0000}, {0.05f, 0.125f})},
-      {"curl_in", Effect(TEffectType::Curling, curlIn, {1, 0}, {0.05f, 0.125f})},
+      {"swap", MakeEffect(TEffectType::Swap, {0, 0, 1, 0}, {}, {4, 1, 60})},
+      {"curl_away", MakeEffect(TEffectType::Curling, curlFlags, {0, 0xFF0000}, {0.05f, 0.125f})},
+      {"curl_in", MakeEffect(TEffectType::Curling, curlIn, {1, 0}, {0.05f, 0.125f})},
   };
   for (const auto& [name, effect] : effects) {
     TRef<TZolFilter> transition = Transition(effect);
@@ -221,7 +198,7 @@ TEST_F(DriverTest, SwapAndCurlStartWithTheOutgoingSlideAndEndWithTheIncoming) {
 }
 
 TEST_F(DriverTest, WithoutRenderTargetsTheIncomingSlideShowsAlone) {
-  TRef<TZolFilter> fade = Transition(Effect(TEffectType::Dissolve, {1}));
+  TRef<TZolFilter> fade = Transition(MakeEffect(TEffectType::Dissolve, {1}));
   Frame(fade.get(), 500);
   // A pool asked for targets no device can make.
   Effecter().OwnPool().Resize({1 << 20, 1 << 20});
@@ -236,7 +213,7 @@ TEST_F(DriverTest, ACustomTransitionWithoutItsSectionCrossFades) {
     ADD_FAILURE() << "no slide is built without a section";
     return nullptr;
   });
-  TZolEffect custom = Effect(TEffectType::Custom, {1});
+  TZolEffect custom = MakeEffect(TEffectType::Custom, {1});
   custom.name = "stars";
   TRef<TZolFilter> transition = Transition(custom);
   TRef<TPixelImage> frame = Frame(transition.get(), 500);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_fixture.h"
 #include "model/catalog/filter_registry.h"
 #include "model/catalog/zol_effect.h"
 #include "transitions/alpha_filter.h"
@@ -30,17 +31,6 @@ namespace zol::test {
 namespace {
 
 constexpr TRect kRect{0, 0, 800, 600};
-
-TZolEffect Effect(TEffectType type, std::vector<uint8_t> flags, std::vector<int32_t> ints = {},
-                  std::vector<float> reals = {}) {
-  TZolEffect effect;
-  effect.type = type;
-  effect.flags = std::move(flags);
-  effect.ints = std::move(ints);
-  effect.reals = std::move(reals);
-  effect.variantCount = 1;
-  return effect;
-}
 
 std::vector<uint8_t> OneHot(size_t count, size_t at, std::vector<uint8_t> before = {}) {
   std::vector<uint8_t> flags = std::move(before);
@@ -66,13 +56,13 @@ class FactoryTableTest : public ::testing::Test {
 };
 
 TEST_F(FactoryTableTest, DissolveAndItsFallbacks) {
-  EXPECT_NE(dynamic_cast<TAlphaFilter*>(Make(Effect(TEffectType::Dissolve, {1})).get()), nullptr);
-  EXPECT_EQ(Make(Effect(TEffectType::Dissolve, {0})), nullptr);
+  EXPECT_NE(dynamic_cast<TAlphaFilter*>(Make(MakeEffect(TEffectType::Dissolve, {1})).get()), nullptr);
+  EXPECT_EQ(Make(MakeEffect(TEffectType::Dissolve, {0})), nullptr);
   // A custom transition without a factory of its own is a cross-fade.
   TFilterFactory saved = TFilterRegistry::Process().Set(TEffectType::Custom, nullptr);
-  EXPECT_NE(dynamic_cast<TAlphaFilter*>(Make(Effect(TEffectType::Custom, {1})).get()), nullptr);
+  EXPECT_NE(dynamic_cast<TAlphaFilter*>(Make(MakeEffect(TEffectType::Custom, {1})).get()), nullptr);
   TFilterRegistry::Process().Set(TEffectType::Custom, saved);
-  EXPECT_EQ(Make(Effect(TEffectType::None, {1})), nullptr);
+  EXPECT_EQ(Make(MakeEffect(TEffectType::None, {1})), nullptr);
 }
 
 TEST_F(FactoryTableTest, HourHandCentreIsTheClockAndTheRestBrooms) {
@@ -83,7 +73,7 @@ TEST_F(FactoryTableTest, HourHandCentreIsTheClockAndTheRestBrooms) {
       const std::vector<uint8_t> actions =
           action == 0 ? std::vector<uint8_t>{1, 0} : std::vector<uint8_t>{0, 1};
       TRef<TDrawFilter> filter =
-          Make(Effect(TEffectType::HourHand, OneHot(9, position, actions), {}, {0.5f}), 0.35);
+          Make(MakeEffect(TEffectType::HourHand, OneHot(9, position, actions), {}, {0.5f}), 0.35);
       ASSERT_TRUE(filter) << position;
       EXPECT_FLOAT_EQ(filter->SoftEdge(), 800 * 0.35f);
       if (position == 4) {
@@ -102,18 +92,18 @@ TEST_F(FactoryTableTest, HourHandCentreIsTheClockAndTheRestBrooms) {
     }
   }
   // Top-left with the second action: code 16, the reversed up-left broom.
-  auto upLeft = As<TBroomEffect>(Make(Effect(TEffectType::HourHand, OneHot(9, 0, {0, 1}), {}, {0})));
+  auto upLeft = As<TBroomEffect>(Make(MakeEffect(TEffectType::HourHand, OneHot(9, 0, {0, 1}), {}, {0})));
   ASSERT_TRUE(upLeft);
   EXPECT_EQ(upLeft->Code(), 16);
-  EXPECT_EQ(Make(Effect(TEffectType::HourHand, std::vector<uint8_t>(11, 0))), nullptr);
+  EXPECT_EQ(Make(MakeEffect(TEffectType::HourHand, std::vector<uint8_t>(11, 0))), nullptr);
 }
 
 TEST_F(FactoryTableTest, ShapesCarryModeAndCentre) {
   for (int mode : {0, 1}) {
     const std::vector<uint8_t> actions = mode ? std::vector<uint8_t>{1, 0} : std::vector<uint8_t>{0, 1};
-    TRef<TDrawFilter> circle = Make(Effect(TEffectType::Shapes, OneHot(3, 0, actions), {25, 80}));
-    TRef<TDrawFilter> rhomb = Make(Effect(TEffectType::Shapes, OneHot(3, 1, actions), {25, 80}));
-    TRef<TDrawFilter> square = Make(Effect(TEffectType::Shapes, OneHot(3, 2, actions), {25, 80}));
+    TRef<TDrawFilter> circle = Make(MakeEffect(TEffectType::Shapes, OneHot(3, 0, actions), {25, 80}));
+    TRef<TDrawFilter> rhomb = Make(MakeEffect(TEffectType::Shapes, OneHot(3, 1, actions), {25, 80}));
+    TRef<TDrawFilter> square = Make(MakeEffect(TEffectType::Shapes, OneHot(3, 2, actions), {25, 80}));
     for (TRef<TCommonFilter> shape :
          {TRef<TCommonFilter>(As<TCircleFilter>(circle)), TRef<TCommonFilter>(As<TRhombFilter>(rhomb)),
           TRef<TCommonFilter>(As<TSquareFilter>(square))}) {
@@ -180,10 +170,10 @@ TEST_F(FactoryTableTest, GatesAndPageHaveTheirEightLineFilters) {
       {'D', 0, 0, false, false, false, false},  // (10, 1)
   }};
   for (size_t d = 0; d < 8; ++d) {
-    ExpectLine(Make(Effect(TEffectType::Gates, OneHot(8, d))), gates[d], "gates " + std::to_string(d));
-    ExpectLine(Make(Effect(TEffectType::Page, OneHot(8, d))), page[d], "page " + std::to_string(d));
+    ExpectLine(Make(MakeEffect(TEffectType::Gates, OneHot(8, d))), gates[d], "gates " + std::to_string(d));
+    ExpectLine(Make(MakeEffect(TEffectType::Page, OneHot(8, d))), page[d], "page " + std::to_string(d));
   }
-  EXPECT_EQ(Make(Effect(TEffectType::Gates, std::vector<uint8_t>(8, 0))), nullptr);
+  EXPECT_EQ(Make(MakeEffect(TEffectType::Gates, std::vector<uint8_t>(8, 0))), nullptr);
 }
 
 TEST_F(FactoryTableTest, MosaicTakesItsGridSeedAndAppearance) {
@@ -192,16 +182,16 @@ TEST_F(FactoryTableTest, MosaicTakesItsGridSeedAndAppearance) {
     float appearance;
   };
   for (const Case& c : {Case{0, 0}, Case{50, 50}, Case{99, 99}, Case{100, 1000}, Case{250, 1000}}) {
-    auto mosaic = As<TRandomFilter>(Make(Effect(TEffectType::Mosaic, {1}, {6, 4, c.appearence, 777})));
+    auto mosaic = As<TRandomFilter>(Make(MakeEffect(TEffectType::Mosaic, {1}, {6, 4, c.appearence, 777})));
     ASSERT_TRUE(mosaic);
     EXPECT_EQ(mosaic->Columns(), 6);
     EXPECT_EQ(mosaic->Rows(), 4);
     EXPECT_EQ(mosaic->Seed(), 777);
     EXPECT_FLOAT_EQ(mosaic->Appearance(), c.appearance) << c.appearence;
   }
-  EXPECT_EQ(Make(Effect(TEffectType::Mosaic, {0}, {6, 4, 0, 1})), nullptr);
+  EXPECT_EQ(Make(MakeEffect(TEffectType::Mosaic, {0}, {6, 4, 0, 1})), nullptr);
   // A show may ask for absurd grids; they are kept within bounds.
-  auto huge = As<TRandomFilter>(Make(Effect(TEffectType::Mosaic, {1}, {1 << 30, -5, 0, 1})));
+  auto huge = As<TRandomFilter>(Make(MakeEffect(TEffectType::Mosaic, {1}, {1 << 30, -5, 0, 1})));
   ASSERT_TRUE(huge);
   EXPECT_EQ(huge->Columns(), TRandomFilter::kMaxTiles);
   EXPECT_EQ(huge->Rows(), 1);
@@ -211,14 +201,14 @@ TEST_F(FactoryTableTest, PushAndSlideCodesNameTheDirectionOfMotion) {
   // Flags are kept left, up, right, down.
   const std::array<int, 4> codes = {2, 4, 1, 3};
   for (size_t d = 0; d < 4; ++d) {
-    auto push = As<TPushFilter>(Make(Effect(TEffectType::Push, OneHot(4, d))));
-    auto slide = As<TSlideFilter>(Make(Effect(TEffectType::Slide, OneHot(4, d))));
+    auto push = As<TPushFilter>(Make(MakeEffect(TEffectType::Push, OneHot(4, d))));
+    auto slide = As<TSlideFilter>(Make(MakeEffect(TEffectType::Slide, OneHot(4, d))));
     ASSERT_TRUE(push && slide);
     EXPECT_EQ(push->Code(), codes[d]);
     EXPECT_EQ(slide->Code(), codes[d]);
     EXPECT_EQ(dynamic_cast<TPushFilter*>(slide.get()), nullptr);
   }
-  EXPECT_EQ(Make(Effect(TEffectType::Push, {0, 0, 0, 0})), nullptr);
+  EXPECT_EQ(Make(MakeEffect(TEffectType::Push, {0, 0, 0, 0})), nullptr);
 }
 
 TEST_F(FactoryTableTest, CurlingMapsItsDirectionStringAndSettings) {
@@ -239,7 +229,7 @@ TEST_F(FactoryTableTest, CurlingMapsItsDirectionStringAndSettings) {
       flags.push_back(1);  // usecolor
       flags.push_back(0);  // usevolume
       auto roll =
-          As<TRollEffect2>(Make(Effect(TEffectType::Curling, flags, {0, 0x336699}, {0.0625f, 0.25f})));
+          As<TRollEffect2>(Make(MakeEffect(TEffectType::Curling, flags, {0, 0x336699}, {0.0625f, 0.25f})));
       ASSERT_TRUE(roll) << position;
       EXPECT_EQ(roll->Direction(), rows[position].direction + (action ? 4 : 0)) << position;
       EXPECT_EQ(roll->Mode(), rows[position].diagonal ? TRollEffect2::kDiagonal : TRollEffect2::kStraight);
@@ -256,7 +246,7 @@ TEST_F(FactoryTableTest, CurlingMapsItsDirectionStringAndSettings) {
   std::vector<uint8_t> pipe = OneHot(8, 3, {1, 0});
   pipe.push_back(0);
   pipe.push_back(1);
-  auto roll = As<TRollEffect2>(Make(Effect(TEffectType::Curling, pipe, {1, 0}, {0.013f, 0.125f})));
+  auto roll = As<TRollEffect2>(Make(MakeEffect(TEffectType::Curling, pipe, {1, 0}, {0.013f, 0.125f})));
   ASSERT_TRUE(roll);
   EXPECT_TRUE(roll->Pipe());
   EXPECT_EQ(roll->Radius(), 10);  // 800 x 0.013 = 10.4, truncated
@@ -271,7 +261,7 @@ TEST_F(FactoryTableTest, FlipAndSwapTakeTheirDirectionsAndParameters) {
         std::vector<uint8_t> flags = OneHot(4, d);
         flags.push_back(uint8_t(spin));
         flags.push_back(uint8_t(nonlinear));
-        auto flip = As<TOverturnEffect>(Make(Effect(TEffectType::Flip, flags, {}, {0.75f})));
+        auto flip = As<TOverturnEffect>(Make(MakeEffect(TEffectType::Flip, flags, {}, {0.75f})));
         ASSERT_TRUE(flip);
         EXPECT_EQ(flip->Code(), codes[d] + (spin ? 4 : 0));
         EXPECT_EQ(flip->SpinCentre(), spin == 1);
@@ -279,32 +269,34 @@ TEST_F(FactoryTableTest, FlipAndSwapTakeTheirDirectionsAndParameters) {
         EXPECT_FLOAT_EQ(flip->Depth(), 0.75f);
       }
     }
-    auto swap = As<TTwoSlidesEffect>(Make(Effect(TEffectType::Swap, OneHot(4, d), {}, {3, 0.5f, 45})));
+    auto swap = As<TTwoSlidesEffect>(Make(MakeEffect(TEffectType::Swap, OneHot(4, d), {}, {3, 0.5f, 45})));
     ASSERT_TRUE(swap);
     EXPECT_EQ(swap->Code(), codes[d]);
     EXPECT_FLOAT_EQ(swap->Depth(), 3);
     EXPECT_FLOAT_EQ(swap->Distance(), 0.5f);
     EXPECT_FLOAT_EQ(swap->AngleDegrees(), 45);
   }
-  EXPECT_EQ(Make(Effect(TEffectType::Flip, {0, 0, 0, 0, 1, 1}, {}, {0.5f})), nullptr);
-  EXPECT_EQ(Make(Effect(TEffectType::Swap, {0, 0, 0, 0}, {}, {4, 1, 60})), nullptr);
+  EXPECT_EQ(Make(MakeEffect(TEffectType::Flip, {0, 0, 0, 0, 1, 1}, {}, {0.5f})), nullptr);
+  EXPECT_EQ(Make(MakeEffect(TEffectType::Swap, {0, 0, 0, 0}, {}, {4, 1, 60})), nullptr);
 }
 
 TEST_F(FactoryTableTest, DamagedParametersStillMakeAFilter) {
   // Missing integers and reals fall back; values that do not fit are kept in bounds.
-  auto shape = As<TCircleFilter>(Make(Effect(TEffectType::Shapes, OneHot(3, 0, {1, 0}))));
+  auto shape = As<TCircleFilter>(Make(MakeEffect(TEffectType::Shapes, OneHot(3, 0, {1, 0}))));
   ASSERT_TRUE(shape);
   EXPECT_FLOAT_EQ(shape->RelativeX(), 0.5f);
-  auto roll = As<TRollEffect2>(Make(Effect(TEffectType::Curling, OneHot(8, 0, {1, 0}), {}, {1e30f, NAN})));
+  auto roll =
+      As<TRollEffect2>(Make(MakeEffect(TEffectType::Curling, OneHot(8, 0, {1, 0}), {}, {1e30f, NAN})));
   ASSERT_TRUE(roll);
   EXPECT_EQ(roll->Radius(), 0);
   EXPECT_FLOAT_EQ(roll->Depth(), 0.125f);
-  auto swap = As<TTwoSlidesEffect>(Make(Effect(TEffectType::Swap, OneHot(4, 0), {}, {NAN, INFINITY, 1e9f})));
+  auto swap =
+      As<TTwoSlidesEffect>(Make(MakeEffect(TEffectType::Swap, OneHot(4, 0), {}, {NAN, INFINITY, 1e9f})));
   ASSERT_TRUE(swap);
   EXPECT_FLOAT_EQ(swap->Depth(), 4);
   EXPECT_FLOAT_EQ(swap->Distance(), 1);
   EXPECT_FLOAT_EQ(swap->AngleDegrees(), 180);
-  auto broom = As<TBroomEffect>(Make(Effect(TEffectType::HourHand, OneHot(9, 0, {1, 0}), {}, {NAN})));
+  auto broom = As<TBroomEffect>(Make(MakeEffect(TEffectType::HourHand, OneHot(9, 0, {1, 0}), {}, {NAN})));
   ASSERT_TRUE(broom);
   EXPECT_FLOAT_EQ(broom->Reach(), 0);
 }

@@ -231,15 +231,6 @@ TEST_F(FlatFilterTest, SlideAndPushAtAQuarterAreOffsetByAQuarterInTheirDirection
             0);
 }
 
-TZolEffect Directional(TEffectType type, int direction, int count) {
-  TZolEffect effect;
-  effect.type = type;
-  effect.flags.assign(size_t(count), 0);
-  effect.flags[size_t(direction)] = 1;
-  effect.variantCount = 1;
-  return effect;
-}
-
 TEST_F(FlatFilterTest, GatesAndPageLinesAtHalf) {
   soft_ = 0.001f * kW;
   const double w = kW, h = kH;
@@ -277,7 +268,9 @@ TEST_F(FlatFilterTest, GatesAndPageLinesAtHalf) {
       {TEffectType::Page, 5, 0.5, [&](double x, double y) { return (w - x) + y; }, w + h, 0.5, "page_5"},
   };
   for (const Case& c : cases) {
-    const TZolEffect effect = Directional(c.type, c.direction, 8);
+    std::vector<uint8_t> flags(8, 0);
+    flags[size_t(c.direction)] = 1;
+    const TZolEffect effect = MakeEffect(c.type, flags);
     TRef<TDrawFilter> filter = MakeFamilyFilter({{0, 0, kW, kH}, effect, nullptr, false, 0.001, 1000});
     ASSERT_TRUE(filter) << c.name;
     filter->Setup({0, 0, kW, kH}, soft_, 1000);

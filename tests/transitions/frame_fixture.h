@@ -14,11 +14,15 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "image/png_writer.h"
 #include "model/catalog/draw_filter.h"
+#include "model/catalog/zol_effect.h"
 #include "render/color.h"
 #include "render/custom_texture.h"
+#include "render/device_drawer.h"
+#include "render/draw_item.h"
 #include "render/gl/gl_engine.h"
 #include "render/headless_draw_device.h"
 #include "render/image_texture.h"
@@ -63,6 +67,31 @@ inline void SaveFrame(const TPixelImage& image, const std::string& name) {
   std::string error;
   WritePngFile(image, (FrameFolder() / (name + ".png")).string(), error);
 }
+
+// An effect of TYPE with one fixed variant and the given parameters.
+inline TZolEffect MakeEffect(TEffectType type, std::vector<uint8_t> flags, std::vector<int32_t> ints = {},
+                             std::vector<float> reals = {}) {
+  TZolEffect effect;
+  effect.type = type;
+  effect.flags = std::move(flags);
+  effect.ints = std::move(ints);
+  effect.reals = std::move(reals);
+  effect.variantCount = 1;
+  return effect;
+}
+
+// A frame's root as the engine makes it in a transition: clears, then hands
+// the drawer the two slides and the transition.
+class TTransitionFrameRoot : public TDrawItem {
+ public:
+  TDrawItem* outgoing = nullptr;
+  TDrawItem* incoming = nullptr;
+  TFilterParams* params = nullptr;
+  void Draw(TDeviceDrawer& drawer) override {
+    drawer.ClearAll(kOpaqueBlack, true);
+    drawer.DrawTransition(outgoing, incoming, params);
+  }
+};
 
 class FrameFixture : public ::testing::Test {
  protected:
