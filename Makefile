@@ -1,5 +1,5 @@
 # ZolViewer: the two set-up commands are `make demo` and `make test`.
-#   make demo            installs what is missing, builds, plays the built-in demo
+#   make demo            installs what is missing, builds, draws frames of the built-in demo show
 #   make test            installs what is missing, builds, runs every test
 #   make test SANITIZE=1 the same under AddressSanitizer + UndefinedBehaviorSanitizer
 #   make build | bench | fuzz [FUZZ_SECONDS=N] | clean
@@ -36,8 +36,15 @@ build: configure
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 600
 
+# A few moments of the demo show (packed at build time into $(BUILD_DIR)/demo),
+# drawn headless: slides, a transition, pictures in motion.
+DEMO_FRAMES ?= 500,2500,4500,6500,9500,11500,13500,15000,17500,19500
+DEMO_OUT := $(BUILD_DIR)/demo-frames
+
 demo: build
-	$(BUILD_DIR)/bin/zolviewer -log
+	rm -rf $(DEMO_OUT)
+	$(BUILD_DIR)/bin/zolviewer $(BUILD_DIR)/demo/demo.zolshow -render $(DEMO_OUT) -frames $(DEMO_FRAMES)
+	@echo "The demo's frames are in $(abspath $(DEMO_OUT))"
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOL_TESTS=OFF -DZOL_BENCH=ON

@@ -8,6 +8,7 @@
 #include "render/drawer/t3d_drawer.h"
 #include "render/gl/gl_engine.h"
 #include "render/headless_draw_device.h"
+#include "shell/render_transitions.h"
 
 namespace zol {
 namespace {
@@ -26,8 +27,11 @@ bool Holds(const std::vector<TRef<TDrawContainer>>& list, const TDrawContainer* 
 std::unique_ptr<TShowFrameRenderer> TShowFrameRenderer::Open(TRef<TZolSource> source, TSize size, bool cover,
                                                              std::string& message) {
   InstallGLEngine();
+  InstallRenderTransitions();
   TRef<TDrawDevice> device = MakeRef<THeadlessDrawDevice>(size.width, size.height);
   TRef<T3DDrawer> drawer = MakeRef<T3DDrawer>();
+  // A frame shows every picture it holds: nothing waits for a later frame's upload.
+  drawer->SetUploadBudget(-1);
   drawer->Open(device.get());
   if (!drawer->TestDevice() || !drawer->IsReady()) {
     drawer->Close();
