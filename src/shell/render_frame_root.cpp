@@ -52,7 +52,9 @@ void TRenderFrameRoot::Draw(TDeviceDrawer& drawer) {
 }
 
 void TRenderFrameRoot::DrawTransition(TDeviceDrawer& drawer) {
-  if (incoming_) drawer.DrawItem(*incoming_);
+  // The drawer composes the two slides through the transition's filter (the
+  // incoming slide alone outside the transition or without a driver).
+  drawer.DrawTransition(outgoing_.get(), incoming_.get(), transition_.get());
 }
 
 void TRenderFrameRoot::AfterDraw(TDeviceDrawer& drawer) {

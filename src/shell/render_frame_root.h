@@ -40,9 +40,8 @@ class TRenderFrameRoot : public TDrawItem {
   void Dispose() override;
 
  private:
-  // The two slides of a running transition. The transition's filter is
-  // where outgoing and incoming are composed; until the filters exist the
-  // incoming slide is shown as it will look once the transition has run.
+  // The two slides of a running transition, composed through the
+  // transition's filter by the drawer.
   void DrawTransition(TDeviceDrawer& drawer);
 
   TRef<TZolSlide> outgoing_;  // the slide alone when no transition runs
