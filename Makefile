@@ -38,7 +38,7 @@ test: build
 
 # A few moments of the demo show (packed at build time into $(BUILD_DIR)/demo),
 # drawn headless: slides, a transition, pictures in motion.
-DEMO_FRAMES ?= 500,2500,4500,6500,9500,11500,13500,15000,17500,19500
+DEMO_FRAMES ?= 500,2500,4500,6500,8500,11500,12500,15000,16500,19500
 DEMO_OUT := $(BUILD_DIR)/demo-frames
 
 demo: build
