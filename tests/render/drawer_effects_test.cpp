@@ -16,20 +16,6 @@
 namespace zol::test {
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kBlack = 0xFF000000,
-                   kWhite = 0xFFFFFFFF;
-constexpr TPoint3F kX{1, 0, 0}, kY{0, 1, 0};
-
-TBoxParams Box(TBoxFill fill, uint32_t c1, uint32_t c2, float w, float h) {
-  TBoxParams p;
-  p.fill = fill;
-  p.color1 = c1;
-  p.color2 = c2;
-  p.width = w;
-  p.height = h;
-  return p;
-}
-
 // A blur value for a radius of G half-size texels on a drawer whose view
 // matches its draw rectangle (scale 1): r = b / 1000, g = r / 2.
 float BlurFor(double g) {
@@ -85,6 +71,16 @@ TEST(BlurPlanTest, WeightsSumToOneAtEveryStrength) {
 
 class DrawerEffectsTest : public DrawerTest {
  protected:
+  // A grey step across a 96 x 64 output: 100 on the left, 150 on the right,
+  // with BLUR (a sharpen at amount 100 for -10000).
+  static TRef<TLambdaItem> GreyStep(float blur) {
+    return MakeRef<TLambdaItem>(
+        [](TDeviceDrawer& d) {
+          d.FillQuad({0, 0}, {48, 64}, PackColor(100, 100, 100, 255));
+          d.FillQuad({48, 0}, {96, 64}, PackColor(150, 150, 150, 255));
+        },
+        blur);
+  }
   // A white square of SIDE pixels at (X, Y), drawn as an item with BLUR.
   TRef<TLambdaItem> Square(float x, float y, float side, float blur) {
     return MakeRef<TLambdaItem>(
@@ -213,13 +209,7 @@ TEST_F(DrawerEffectsTest, BlurredPicturesKeepTheirColours) {
 
 TEST_F(DrawerEffectsTest, SharpenSteepensEdges) {
   Open(96, 64);
-  // A grey step: 100 on the left, 150 on the right; sharpened at amount 100.
-  auto item = MakeRef<TLambdaItem>(
-      [](TDeviceDrawer& d) {
-        d.FillQuad({0, 0}, {48, 64}, PackColor(100, 100, 100, 255));
-        d.FillQuad({48, 0}, {96, 64}, PackColor(150, 150, 150, 255));
-      },
-      -10000);
+  auto item = GreyStep(-10000);
   auto frame = FrameOf(*item);
   ASSERT_TRUE(frame);
   Keep(*frame, "effects_sharpen");
@@ -234,12 +224,7 @@ TEST_F(DrawerEffectsTest, SharpenSteepensEdges) {
 TEST_F(DrawerEffectsTest, SharpenNeedsTheFullShaderLevel) {
   Open(96, 64);
   drawer_->LimitShaderLevel(1);
-  auto item = MakeRef<TLambdaItem>(
-      [](TDeviceDrawer& d) {
-        d.FillQuad({0, 0}, {48, 64}, PackColor(100, 100, 100, 255));
-        d.FillQuad({48, 0}, {96, 64}, PackColor(150, 150, 150, 255));
-      },
-      -10000);
+  auto item = GreyStep(-10000);
   auto frame = FrameOf(*item);
   ASSERT_TRUE(frame);
   EXPECT_EQ(drawer_->Stats().sharpens, 0);

@@ -12,21 +12,6 @@
 namespace zol::test {
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kBlack = 0xFF000000;
-
-TBoxParams Box(TBoxFill fill, uint32_t c1, uint32_t c2, float w, float h, float opacity = 100) {
-  TBoxParams p;
-  p.fill = fill;
-  p.color1 = c1;
-  p.color2 = c2;
-  p.width = w;
-  p.height = h;
-  p.opacity = opacity;
-  return p;
-}
-
-constexpr TPoint3F kX{1, 0, 0}, kY{0, 1, 0};
-
 class DrawerFrameTest : public DrawerTest {};
 
 TEST_F(DrawerFrameTest, ClearsFillsAndCapturesTheWholeOutput) {

@@ -17,9 +17,6 @@
 namespace zol::test {
 namespace {
 
-constexpr TPoint3F kX{1, 0, 0}, kY{0, 1, 0};
-constexpr uint32_t kRed = 0xFFFF0000, kBlack = 0xFF000000;
-
 // A cube (in the program's cube layout) made by FN from each step's colour.
 template <class Fn>
 TRef<TPixelImage> CubeOf(Fn fn) {

@@ -14,8 +14,6 @@
 namespace zol::test {
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kBlack = 0xFF000000;
-
 class TRecordingEffecter : public T3DEffectRenderer {
  public:
   void SetDrawRect(const TRect& rect) override { rects.push_back(rect); }

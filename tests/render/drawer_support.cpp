@@ -34,6 +34,17 @@ void TTestPicture::Dispose() {
   TRefObject::Dispose();
 }
 
+TBoxParams Box(TBoxFill fill, uint32_t c1, uint32_t c2, float w, float h, float opacity) {
+  TBoxParams p;
+  p.fill = fill;
+  p.color1 = c1;
+  p.color2 = c2;
+  p.width = w;
+  p.height = h;
+  p.opacity = opacity;
+  return p;
+}
+
 TRef<TPixelImage> SolidPicture(int width, int height, uint32_t colour) {
   auto image = MakeRef<TPixelImage>(width, height, TPixelFormat::kARGB32);
   image->Fill(colour);
@@ -80,18 +91,7 @@ TRef<TPixelImage> DrawerTest::FrameOf(TDrawItem& item, uint32_t background) {
 void DrawerTest::Keep(const TPixelImage& image, const std::string& name) {
   const char* folder = std::getenv("ZOL_DRAWER_PICTURES");
   if (!folder || !*folder) return;
-  const std::string path = std::string(folder) + "/" + name + ".pam";
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return;
-  std::fprintf(f, "P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n", image.Width(),
-               image.Height());
-  for (int y = 0; y < image.Height(); ++y)
-    for (int x = 0; x < image.Width(); ++x) {
-      const uint32_t p = image.GetPixel(x, y);
-      const unsigned char rgba[4] = {ColorR(p), ColorG(p), ColorB(p), ColorA(p)};
-      std::fwrite(rgba, 1, 4, f);
-    }
-  std::fclose(f);
+  WritePam(image, std::string(folder) + "/" + name + ".pam");
 }
 
 ::testing::AssertionResult RectNear(const TPixelImage& image, const TRect& rect, uint32_t expected,

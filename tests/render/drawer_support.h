@@ -9,12 +9,21 @@
 #include <memory>
 #include <string>
 
+#include "render/box_params.h"
 #include "render/draw_item.h"
 #include "render/drawer/t3d_drawer.h"
 #include "render/drawer_picture.h"
 #include "render_output.h"
 
 namespace zol::test {
+
+// The colours and axes the drawer tests draw with.
+constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kBlack = 0xFF000000,
+                   kWhite = 0xFFFFFFFF;
+constexpr TPoint3F kX{1, 0, 0}, kY{0, 1, 0};
+
+// Box parameters of one fill, two colours, a size (in axis units) and an opacity.
+TBoxParams Box(TBoxFill fill, uint32_t c1, uint32_t c2, float w, float h, float opacity = 100);
 
 // An item whose Draw runs a function, with an optional blur amount.
 class TLambdaItem : public TDrawItem {

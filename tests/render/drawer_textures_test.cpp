@@ -16,9 +16,6 @@
 namespace zol::test {
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kBlack = 0xFF000000;
-constexpr TPoint3F kX{1, 0, 0}, kY{0, 1, 0};
-
 // A picture red on its left half, blue on its right.
 TRef<TPixelImage> Halves(int width, int height) {
   auto image = SolidPicture(width, height, kRed);

@@ -18,9 +18,6 @@
 namespace zol::test {
 namespace {
 
-constexpr TPoint3F kX{1, 0, 0}, kY{0, 1, 0};
-constexpr uint32_t kBlack = 0xFF000000, kBlue = 0xFF0000FF;
-
 struct Yuv {
   uint8_t y, u, v;
 };

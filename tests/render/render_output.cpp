@@ -120,7 +120,10 @@ TRef<T3DTexture> RendererTest::MakeTexture(TTextureKind kind, int width, int hei
 }
 
 void SaveForInspection(const TPixelImage& image, const std::string& name) {
-  std::string path = "render_failure_" + name + ".pam";
+  WritePam(image, "render_failure_" + name + ".pam");
+}
+
+void WritePam(const TPixelImage& image, const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return;
   std::fprintf(f, "P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n", image.Width(),

@@ -70,5 +70,7 @@ class RendererTest : public ::testing::Test {
 
 // Saves IMAGE as a PPM/PAM picture next to the test run, for a failing pixel test.
 void SaveForInspection(const TPixelImage& image, const std::string& name);
+// Writes IMAGE to PATH as a PAM picture (RGB with alpha).
+void WritePam(const TPixelImage& image, const std::string& path);
 
 }  // namespace zol::test

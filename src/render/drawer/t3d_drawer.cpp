@@ -264,39 +264,17 @@ void T3DDrawer::DrawBox(const TPoint3F& position, const TPointF& viewOffset, con
   const uint32_t c1 = WithOpacity(params.color1, params.opacity);
   const uint32_t c2 = WithOpacity(params.color2, params.opacity);
   const uint32_t avg = Average(c1, c2);
-  // Corner colours (top left, top right, bottom right, bottom left) by fill.
-  uint32_t tl, tr, br, bl;
-  switch (params.fill) {
-    case TBoxFill::DiagonalFromTopLeft:
-      tl = c1, tr = avg, br = c2, bl = avg;
-      break;
-    case TBoxFill::DiagonalFromTopRight:
-      tl = avg, tr = c1, br = avg, bl = c2;
-      break;
-    case TBoxFill::DiagonalFromBottomRight:
-      tl = c2, tr = avg, br = c1, bl = avg;
-      break;
-    case TBoxFill::DiagonalFromBottomLeft:
-      tl = avg, tr = c2, br = avg, bl = c1;
-      break;
-    case TBoxFill::BottomToTop:
-      tl = c2, tr = c2, br = c1, bl = c1;
-      break;
-    case TBoxFill::TopToBottom:
-      tl = c1, tr = c1, br = c2, bl = c2;
-      break;
-    case TBoxFill::LeftToRight:
-      tl = c1, tr = c2, br = c2, bl = c1;
-      break;
-    case TBoxFill::RightToLeft:
-      tl = c2, tr = c1, br = c1, bl = c2;
-      break;
-    case TBoxFill::Solid:
-      tl = tr = br = bl = c1;
-      break;
-    default:
-      ZOL_CHECK_FAILED("Wrong box fill type " + std::to_string(int(params.fill)));
-  }
+  // Corner colours by fill, in the order top left, top right, bottom
+  // right, bottom left: 0 colour 1, 1 colour 2, 2 their average.
+  static constexpr uint8_t kCorners[9][4] = {{0, 2, 1, 2}, {2, 0, 2, 1}, {1, 2, 0, 2},
+                                             {2, 1, 2, 0}, {1, 1, 0, 0}, {0, 0, 1, 1},
+                                             {0, 1, 1, 0}, {1, 0, 0, 1}, {0, 0, 0, 0}};
+  const int fill = int(params.fill);
+  ZOL_CHECK(fill >= 0 && fill <= 8, "Wrong box fill type " + std::to_string(fill));
+  const uint32_t choice[3] = {c1, c2, avg};
+  const uint8_t* corner = kCorners[fill];
+  const uint32_t tl = choice[corner[0]], tr = choice[corner[1]], br = choice[corner[2]],
+                 bl = choice[corner[3]];
   if (!IsReady()) return;
   const TPoint3F origin = Shifted(position - xAxis * viewOffset.x - yAxis * viewOffset.y);
   const uint32_t colours[4] = {tl, tr, bl, br};  // origin, +x, +y, +x+y

@@ -1,19 +1,13 @@
 // "color_grade_video" with a chroma key: colours whose chroma lies within
-// the tolerance of the key fade out. c3 = (tolerance, 1/tolerance, on),
-// c4 = (U key, V key).
+// the tolerance of the key's fade out.
 uniform sampler2D s0;  // Y
 uniform sampler2D s1;  // U
 uniform sampler2D s2;  // V
 uniform sampler3D s3;
 uniform sampler3D s4;
 out vec4 o_color;
-vec3 Lut(sampler3D cube, vec3 p) { return texture(cube, p * (31.0 / 32.0) + 1.0 / 64.0).rgb; }
-float KeyAlpha(float u, float v) {
-  float m = abs((u - c[4].x) + (v - c[4].y)) * 0.5;
-  if (c[3].z == 0.0 || m >= c[3].x) return 1.0;
-  float f = m * c[3].y;
-  return f * f;
-}
+#include "lut.glsl"
+#include "key_alpha.glsl"
 void main() {
   float u = texture(s1, v_tex1).r, v = texture(s2, v_tex2).r;
   vec3 p = vec3(v, u, texture(s0, v_tex0).r);

@@ -6,7 +6,7 @@ uniform sampler2D s2;  // V
 uniform sampler3D s3;  // cube of the previous key frame
 uniform sampler3D s4;  // cube of the next key frame
 out vec4 o_color;
-vec3 Lut(sampler3D cube, vec3 p) { return texture(cube, p * (31.0 / 32.0) + 1.0 / 64.0).rgb; }
+#include "lut.glsl"
 void main() {
   vec3 p = vec3(texture(s2, v_tex2).r, texture(s1, v_tex1).r, texture(s0, v_tex0).r);
   o_color = vec4(mix(Lut(s3, p), Lut(s4, p), c[0].x), v_diffuse.a);
