@@ -93,9 +93,12 @@ TEST(GoldenEffects, SharpenOvershootsAtEdges) {
   const auto [sharpLow, sharpHigh] = range(300);
   EXPECT_LT(sharpLow, 0x5A - 10) << "darker than the dark side next to the step";
   EXPECT_GT(sharpHigh, 0xAA + 10) << "lighter than the light side next to the step";
-  // Flat parts away from the step keep their grey.
+  // Flat parts away from the step keep their grey, and the background away
+  // from the sharpened copy is untouched.
   EXPECT_TRUE(PixelIs(*frame, 278, 150, 0x5A5A5A, 3));
   EXPECT_TRUE(PixelIs(*frame, 322, 150, 0xAAAAAA, 3));
+  for (const auto& [x, y] : {std::pair{300, 40}, std::pair{300, 260}, std::pair{200, 150}, std::pair{395, 150}})
+    EXPECT_TRUE(PixelIs(*frame, x, y, 0x202020, 1)) << x << ", " << y;
   EXPECT_TRUE(test::MatchesGolden(*frame, "effects_sharpen"));
 }
 
