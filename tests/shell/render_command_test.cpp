@@ -126,6 +126,19 @@ TEST(RenderCommand, MistakesGetAMessageAndAnExitCode) {
   EXPECT_FALSE(std::filesystem::exists(dir / "out")) << "no folder is made for a request that fails first";
 }
 
+TEST(RenderCommand, WithoutAGraphicsDeviceTheExitCodeIs4) {
+  test::TempDir dir;
+  const std::string show = dir.Write("show.zol", kRedBlue);
+  // The EGL loader finds no vendor library: no device can be made.
+  auto result =
+      test::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json " +
+                       test::ShellQuote(test::BuiltProgram("zolviewer")) + " " + test::ShellQuote(show) +
+                       " -render " + test::ShellQuote(dir / "out") + " -frames 0");
+  EXPECT_EQ(result.exitCode, 4) << result.err;
+  EXPECT_NE(result.err.find("No graphics device to draw on"), std::string::npos) << result.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "out/frame_00000000.png"));
+}
+
 TEST(RenderCommand, TheDemoShowIsBuiltAndDrawn) {
   const std::filesystem::path demo =
       std::filesystem::path(test::BuiltProgram("zolviewer")).parent_path().parent_path() / "demo" /
