@@ -87,7 +87,7 @@ bool TCustomD3DEffecter::Capture(TDrawItem& item, TCustomTexture& target, const 
   {
     TTargetScope scope(screen, view);
     if (!screen.PushTarget(target, area.left, area.top)) return false;
-    screen.ClearAll(clear, true);
+    screen.ClearAll(clear, false);
     MirrorCamera(screen, view, area, target.AllocatedSize());
     TDrawItem* before = drawer_->CaptureItem();
     drawer_->SetCaptureItem(&item);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "transitions/roller_mapping.h"
 #include "transitions/two_d_separator.h"
@@ -86,14 +87,21 @@ void TRoller3::Emit(double t, TEffTile& sink) const {
   // Farthest first: nearer parts of the roll cover the ones behind them.
   std::stable_sort(bands.begin(), bands.end(),
                    [](const TStrip& a, const TStrip& b) { return a.depth > b.depth; });
+  // Neighbouring strips of one kind go in one batch: a batch keeps the
+  // order of its triangles, so the drawing order is the same.
+  std::optional<bool> open;  // the kind of the batch begun: solid or not
   for (const TStrip& band : bands) {
     clipTo(axis - band.to, axis - band.from, triangles);
     if (triangles.empty()) continue;
     const bool solid = band.back && settings_.useColor;
-    sink.Begin(solid ? TTileMode::Solid : TTileMode::Picture, settings_.useVolume);
+    if (open != solid) {
+      if (open) sink.End();
+      sink.Begin(solid ? TTileMode::Solid : TTileMode::Picture, settings_.useVolume);
+      open = solid;
+    }
     sink.AddMapped(triangles, solid ? back : picture);
-    sink.End();
   }
+  if (open) sink.End();
 }
 
 }  // namespace zol

@@ -94,10 +94,18 @@ void TSlideTransitionDriver::DrawFiltered(T3DDrawer& drawer, TCustomD3DEffecter&
     return;
   }
   if (dynamic_cast<TTwoSlidesEffect*>(&filter)) {
-    // Of two pictures the second lies on top.
+    // Of two pictures the second lies on top. The second capture goes to a
+    // target of its own when the pool has one, so it need not wait for the
+    // first to have been drawn.
     const bool outgoingOnTop = secondHalf == reverse;
-    captureAndDraw(outgoingOnTop ? incoming : outgoing);
-    captureAndDraw(outgoingOnTop ? outgoing : incoming);
+    TDrawItem* first = outgoingOnTop ? incoming : outgoing;
+    TDrawItem* second = outgoingOnTop ? outgoing : incoming;
+    captureAndDraw(first);
+    TRenderTargetLease other(effecter.OwnPool(), screen);
+    if (other && second && effecter.Capture(*second, *other, area, kFilterClear, extend))
+      effecter.DrawCaptured(filter, *other, area);
+    else if (!other)
+      captureAndDraw(second);
     return;
   }
   if (auto* push = dynamic_cast<TPushFilter*>(&filter); push && !reverse) {
