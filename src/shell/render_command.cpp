@@ -88,20 +88,34 @@ int RunRenderCommand(TCommandLine& commandLine) {
                  " cannot be drawn; give one with -size WIDTHxHEIGHT");
     return Exit(TRenderExit::BadRequest);
   }
-  if (!PrepareFolder(options->folder, message)) {
-    PrintMessage(message);
-    return Exit(TRenderExit::OutputFailed);
+  // A show that cannot be laid out ("ZeroSize of Presentation!") fails as
+  // the producer is made: a show that cannot be opened for drawing.
+  std::unique_ptr<TShowFrameRenderer> renderer;
+  try {
+    renderer = TShowFrameRenderer::Open(source, size, CoverMode(), message);
+  } catch (const std::exception& e) {
+    PrintMessage(e.what());
+    return Exit(TRenderExit::ShowNotOpened);
   }
-
-  std::unique_ptr<TShowFrameRenderer> renderer = TShowFrameRenderer::Open(source, size, CoverMode(), message);
   if (!renderer) {
     PrintMessage(message);
     return Exit(TRenderExit::DrawingFailed);
   }
+  if (!PrepareFolder(options->folder, message)) {
+    PrintMessage(message);
+    return Exit(TRenderExit::OutputFailed);
+  }
+  message.clear();
   for (const int64_t time : options->times) {
-    TRef<TPixelImage> frame = renderer->RenderAt(double(time));
+    TRef<TPixelImage> frame;
+    try {
+      frame = renderer->RenderAt(double(time));
+    } catch (const std::exception& e) {
+      message = e.what();
+    }
     if (!frame) {
-      PrintMessage("The frame at " + std::to_string(time) + " ms could not be drawn");
+      PrintMessage("The frame at " + std::to_string(time) + " ms could not be drawn" +
+                   (message.empty() ? "" : ": " + message));
       return Exit(TRenderExit::DrawingFailed);
     }
     const std::string path = (std::filesystem::path(options->folder) / FrameFileName(time)).string();

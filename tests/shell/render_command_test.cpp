@@ -96,6 +96,8 @@ TEST(RenderCommand, MistakesGetAMessageAndAnExitCode) {
   const std::string show = test::ShellQuote(dir.Write("show.zol", kRedBlue));
   const std::string badTimes = test::ShellQuote(
       dir.Write("bad.zol", "[Times]\nopt_slidescount=2\nopt_synchpos1=5000\nopt_synchpos2=1000\n"));
+  const std::string flat =
+      test::ShellQuote(dir.Write("flat.zol", "[Main]\nopt_scr_width=320\nopt_scr_height=0\n"));
   const std::string aFile = test::ShellQuote(dir.Write("taken", "a file, not a folder"));
   const std::string out = test::ShellQuote(dir / "out");
   struct TCase {
@@ -113,6 +115,8 @@ TEST(RenderCommand, MistakesGetAMessageAndAnExitCode) {
       {show + " -render " + out + " -frames 0 -size 9000x10", 1, "sides from 1 to 8192"},
       {test::ShellQuote(dir / "missing.zol") + " -render " + out + " -frames 0", 2, "Can`t Load .zol File"},
       {badTimes + " -render " + out + " -frames 0", 2, "Incorrect time"},
+      {flat + " -render " + out + " -frames 0", 1, "The show's design size 320x0 cannot be drawn"},
+      {flat + " -render " + out + " -frames 0 -size 64x48", 2, "ZeroSize of Presentation!"},
       {show + " -render " + aFile + " -frames 0", 3, "Cannot make the frame folder"},
       {show + " -render " + test::ShellQuote(dir / "taken/below") + " -frames 0", 3,
        "Cannot make the frame folder"},
