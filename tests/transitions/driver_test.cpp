@@ -224,5 +224,48 @@ TEST_F(DriverTest, ACustomTransitionWithoutItsSectionCrossFades) {
             0);
 }
 
+// A frame root whose slides are drawn through a view: a canvas of half the
+// output's size magnified onto it.
+class TViewedRoot : public TTransitionFrameRoot {
+ public:
+  void Draw(TDeviceDrawer& drawer) override {
+    drawer.SetView({0, 0, kW / 2.0f, kH / 2.0f}, {kW / 2.0f, kH / 2.0f}, {kW / 4.0f, kH / 4.0f, -kH / 2.0f},
+                   true);
+    TTransitionFrameRoot::Draw(drawer);
+  }
+};
+
+TEST_F(DriverTest, CapturesHoldWhatTheViewShows) {
+  auto viewed = MakeRef<TViewedRoot>();
+  root_ = viewed;
+  // Each slide alone, as the view shows it (magnified twice: 40-pixel stripes).
+  viewed->incoming = outgoing_.get();
+  TRef<TPixelImage> out = Frame(nullptr, 0);
+  viewed->incoming = incoming_.get();
+  TRef<TPixelImage> in = Frame(nullptr, 0);
+  EXPECT_EQ(ChannelDistance(in->GetPixel(50, 100), Stripe(1, 25)), 0);
+  EXPECT_EQ(ChannelDistance(in->GetPixel(90, 100), Stripe(1, 45)), 0);
+  viewed->outgoing = outgoing_.get();
+  // The captures hold exactly that: a cross-fade all but over is the incoming slide.
+  TRef<TZolFilter> fade = Transition(MakeEffect(TEffectType::Dissolve, {1}));
+  TRef<TPixelImage> almost = Frame(fade.get(), 999);
+  EXPECT_EQ(
+      Mismatches(
+          *almost, [&](int x, int y) { return Blend(out->GetPixel(x, y), in->GetPixel(x, y), 254 / 255.0); },
+          1, "view_crossfade_99"),
+      0);
+  // A push moves the outgoing slide by a quarter of the output, whatever the view.
+  TRef<TZolFilter> push = Transition(MakeEffect(TEffectType::Push, {1, 0, 0, 0}));
+  const int quarter = kW / 4;
+  EXPECT_EQ(Mismatches(
+                *Frame(push.get(), 250),
+                [&](int x, int y) {
+                  return x < kW - quarter ? out->GetPixel(x + quarter, y)
+                                          : in->GetPixel(x - (kW - quarter), y);
+                },
+                1, "view_push_25"),
+            0);
+}
+
 }  // namespace
 }  // namespace zol::test
