@@ -239,6 +239,15 @@ TEST_F(DrawerVideoTest, PlanesArePaddedWithTheirEdges) {
   EXPECT_EQ(T3DYUV::PaddedSide(1920), 1928);
 }
 
+TEST_F(DrawerVideoTest, ImpossibleSizesAreRefused) {
+  Open(16, 16);
+  const TSize sizes[] = {{0, 10}, {10, -1}, {T3DDrawer::kMaxVideoSide + 1, 8}, {8, 1 << 30}};
+  for (TSize size : sizes)
+    EXPECT_FALSE(drawer_->CreateVideoImage(size.width, size.height, false)) << size.width;
+  EXPECT_TRUE(drawer_->CreateVideoImage(1, 1, false));
+  EXPECT_EQ(drawer_->LiveVideoImages(), 0u);
+}
+
 TEST_F(DrawerVideoTest, AFrameNeverWrittenDrawsNothing) {
   Open(32, 32);
   TRef<T3DYUV> frame = drawer_->CreateVideoImage(32, 32, false);

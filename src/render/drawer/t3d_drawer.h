@@ -102,6 +102,9 @@ class T3DDrawer : public TDeviceDrawer {
   // texture); pictures already made keep their tiles.
   void SetLargestTile(int side) { largestTile_ = side; }
 
+  // The largest side of a video image; larger ones are refused (none).
+  static constexpr int kMaxVideoSide = 16384;
+
   // Nothing drawn yet: the dirty rectangle before a blur records.
   static constexpr TRect kNoDirty{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "foundation/assertion.h"
+#include "foundation/log.h"
 #include "render/drawer/t3d_drawer.h"
 #include "render/drawer/video_cube.h"
 #include "render/image_draw_params.h"
@@ -21,6 +22,11 @@ TColorGradeLookup& T3DDrawer::VideoCube() {
 }
 
 TRef<T3DYUV> T3DDrawer::CreateVideoImage(int width, int height, bool rgba) {
+  // Sizes come from a video file: nothing a device could show is larger.
+  if (width <= 0 || height <= 0 || width > kMaxVideoSide || height > kMaxVideoSide) {
+    LogText("Video image of " + std::to_string(width) + " x " + std::to_string(height) + " refused");
+    return nullptr;
+  }
   RefreshShaderLevel();
   const T3DRenderer* renderer = screen_->Renderer();
   const bool planes = !rgba && ShaderLevel() != 0 && renderer && renderer->LuminanceTextures();
