@@ -41,8 +41,13 @@ TRealSlideFilter::TRealSlideFilter(TRef<TZolSlide> slide, bool transparentBackgr
   slide_->SetCapturing(true);
 }
 
+void TRealSlideFilter::ReleaseTextures() {
+  for (const TRef<TZolImage>& image : attached_) image->SetEffectTexture(nullptr);
+  attached_.clear();
+}
+
 void TRealSlideFilter::AttachBuffers(TCustomD3DEffecter& effecter) {
-  DetachBuffers();
+  ReleaseTextures();
   ForEachObject(*slide_, [&](TZolObject& object) {
     auto* image = dynamic_cast<TZolImage*>(&object);
     if (!image) return;
@@ -56,8 +61,10 @@ void TRealSlideFilter::AttachBuffers(TCustomD3DEffecter& effecter) {
 }
 
 void TRealSlideFilter::DetachBuffers() {
-  for (const TRef<TZolImage>& image : attached_) image->SetEffectTexture(nullptr);
-  attached_.clear();
+  ReleaseTextures();
+  // The borrowed objects belong to slides the cache may free before this
+  // one: they are taken again every frame, never kept.
+  slide_->SetBorrowedObjects(nullptr, nullptr);
 }
 
 void TRealSlideFilter::PrepareDevice(TDeviceDrawer& drawer) {

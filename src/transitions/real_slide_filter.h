@@ -27,6 +27,7 @@ class TRealSlideFilter : public TSlideEffFilter {
   // Custom transitions are drawn as a slide, not through the tiles.
   void DrawWith(TD3DTriController&) override {}
   void AttachBuffers(TCustomD3DEffecter& effecter) override;
+  // Also lets the borrowed objects go.
   void DetachBuffers() override;
   void PrepareDevice(TDeviceDrawer& drawer) override;
   // The slide's time becomes begin + (end - begin) x P, end being its
@@ -45,6 +46,8 @@ class TRealSlideFilter : public TSlideEffFilter {
   void Dispose() override;
 
  private:
+  void ReleaseTextures();
+
   TRef<TZolSlide> slide_;
   int32_t rawMode_;
   TBackgroundMode mode_;

@@ -170,9 +170,8 @@ TEST_F(CustomTransitionTest, BackgroundModesTakeTheSlidesLooks) {
   struct Case {
     int mode;
     uint32_t background;  // the transition slide's colour 1 after SetSlides
-    size_t borrowedOut, borrowedIn;
   };
-  for (const Case& c : {Case{0, 0, 0, 0}, Case{1, kOut, 0, 0}, Case{2, kIn, 0, 0}, Case{3, kOut, 0, 0}}) {
+  for (const Case& c : {Case{0, 0}, Case{1, kOut}, Case{2, kIn}, Case{3, kOut}}) {
     Load(Show("CustomEffBg=" + std::to_string(c.mode) + "\nTransparentBg=1\n"));
     Frame(400);
     auto* filter = dynamic_cast<TRealSlideFilter*>(transition_->DrawFilter());
@@ -186,6 +185,8 @@ TEST_F(CustomTransitionTest, BackgroundModesTakeTheSlidesLooks) {
       EXPECT_FLOAT_EQ(slide.BlendFraction(), 0.4f);
     }
     EXPECT_FALSE(out_->CaptureWithoutBackground()) << "the flag lasts only while the slides are captured";
+    EXPECT_TRUE(slide.BorrowedOutgoing().empty() && slide.BorrowedIncoming().empty())
+        << "objects are borrowed for a frame only";
   }
   // An unknown mode changes nothing.
   Load(Show("CustomEffBg=7\n"));
