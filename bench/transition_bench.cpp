@@ -5,9 +5,8 @@
 // the filter's triangles, present, and a one-pixel read so the device has
 // finished. The progress walks through the transition, so every part of
 // each effect is paid for. Prints ms per frame per family and the ratio to
-// the cross-fade; the goal is every family within 16.7 ms at 1280 x 720 on
-// Mesa's llvmpipe. Run with --benchmark_enable_random_interleaving on a busy
-// machine.
+// the cross-fade, with a frame without transition for scale; the goal is every family within 16.7 ms at 1280
+// x 720 on Mesa's llvmpipe. Run with --benchmark_enable_random_interleaving on a busy machine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -46,6 +45,8 @@ struct TFamily {
 // One fixed variant of each family, with its usual settings.
 const std::vector<TFamily>& Families() {
   static const std::vector<TFamily> families = {
+      // No transition: the incoming slide alone, what any frame costs.
+      {"plain", TEffectType::None, {}, {}, {}, 0.001},
       {"crossfade", TEffectType::Dissolve, {1}, {}, {}, 0.001},
       {"clock", TEffectType::HourHand, {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}, {}, {0}, 0.35},
       {"broom", TEffectType::HourHand, {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, {}, {0.2f}, 0.35},
@@ -199,8 +200,9 @@ void TransitionFrames(benchmark::State& state, const TFamily& family, int width,
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   const double cpuMs = CpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
   const double processMs = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - processStart;
-  if (driver.LastOutcome() != TSlideTransitionDriver::TOutcome::Filtered)
-    state.SkipWithError("not drawn through its filter");
+  const auto expected = family.type == TEffectType::None ? TSlideTransitionDriver::TOutcome::IncomingOnly
+                                                         : TSlideTransitionDriver::TOutcome::Filtered;
+  if (driver.LastOutcome() != expected) state.SkipWithError("not drawn as expected");
   const double frames = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["ms_per_frame"] = realMs / frames;
   state.counters["thread_ms_per_frame"] = cpuMs / frames;
