@@ -15,10 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "frame_timing.h"
 #include "render/color.h"
 #include "render/draw_item.h"
 #include "render/drawer/t3d_drawer.h"
-#include "render/drawer_picture.h"
+#include "render/memory_picture.h"
 #include "render/gl/gl_engine.h"
 #include "render/headless_draw_device.h"
 #include "render/image_draw_params.h"
@@ -49,12 +50,7 @@ TRef<TPixelImage> FullHd(int index) {
   return p;
 }
 
-// The pictures as the drawer takes them, each on a store of its own.
-class TBenchPicture : public TRefObject, public TDrawerPicture {
- public:
-  explicit TBenchPicture(TRef<TPixelImage> pixels)
-      : pixels_(std::move(pixels)), store_(MakeRef<TImageStore>()) {}
-  TSize PictureSize() override { return {pixels_->Width(), pixels_->Height()}; }
+}
   TRef<TPixelImage> PictureBitmap(int) override { return pixels_; }
   TImageStore* SharedStore() override { return store_.get(); }
 
@@ -65,7 +61,7 @@ class TBenchPicture : public TRefObject, public TDrawerPicture {
 
 class TPictureItem : public TDrawItem {
  public:
-  TPictureItem(TBenchPicture& picture, int index, float blur, TTextureFiltering filtering)
+  TPictureItem(TMemoryPicture& picture, int index, float blur, TTextureFiltering filtering)
       : picture_(picture), index_(index), blur_(blur) {
     params_.filtering = filtering;
   }
@@ -77,7 +73,7 @@ class TPictureItem : public TDrawItem {
   }
 
  private:
-  TBenchPicture& picture_;
+  TMemoryPicture& picture_;
   int index_;
   float blur_;
   TImageDrawParams params_;
@@ -104,14 +100,6 @@ const std::vector<TRef<TPixelImage>>& Pictures() {
   return pictures;
 }
 
-void WaitForFrame(T3DScreen& screen) {
-  const TRect pixel{0, 0, 1, 1};
-  TRef<T3DSurface> back = screen.Renderer()->GetBackBuffer();
-  TRef<TPixelImage> one = back->Lock(&pixel, true);
-  benchmark::DoNotOptimize(one->GetPixel(0, 0));
-  back->Unlock(one.get());
-}
-
 void DrawerFrames(benchmark::State& state, bool blur, TTextureFiltering filtering) {
   InstallGLEngine();
   auto device = MakeRef<THeadlessDrawDevice>(kWidth, kHeight);
@@ -122,10 +110,10 @@ void DrawerFrames(benchmark::State& state, bool blur, TTextureFiltering filterin
     return;
   }
   drawer->SetUploadBudget(-1);
-  std::vector<TRef<TBenchPicture>> pictures;
+  std::vector<TRef<TMemoryPicture>> pictures;
   std::vector<TRef<TPictureItem>> items;
   for (int i = 0; i < kPictures; ++i) {
-    pictures.push_back(MakeRef<TBenchPicture>(Pictures()[size_t(i)]));
+    pictures.push_back(MakeRef<TMemoryPicture>(Pictures()[size_t(i)]));
     items.push_back(MakeRef<TPictureItem>(*pictures.back(), i, blur && Blurred(i) ? kBlur : 0, filtering));
   }
   auto frame = MakeRef<TFrameItem>(items);
@@ -135,8 +123,7 @@ void DrawerFrames(benchmark::State& state, bool blur, TTextureFiltering filterin
     drawer->DrawItem(*frame);
     WaitForFrame(drawer->Screen());
   }
-  state.counters["ms_per_frame"] = benchmark::Counter(
-      double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  ReportMsPerFrame(state);
   state.counters["blurs"] = double(drawer->Stats().blurs);
 }
 
@@ -182,8 +169,7 @@ void BM_ScreenQuads(benchmark::State& state) {
   };
   draw();  // the textures go up outside the timing
   for (auto _ : state) draw();
-  state.counters["ms_per_frame"] = benchmark::Counter(
-      double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  ReportMsPerFrame(state);
 }
 
 BENCHMARK(BM_DrawerWithBlur)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)->Repetitions(3);

@@ -21,6 +21,7 @@
 
 #include "platform/egl_headless_context.h"
 #include "platform/gl_context.h"
+#include "frame_timing.h"
 #include "render/color.h"
 #include "render/gl/gl_engine.h"
 #include "render/headless_draw_device.h"
@@ -71,7 +72,6 @@ void ScreenFrames(benchmark::State& state, bool present) {
   for (int t = 0; t < kTextures; ++t) textures.push_back(MakeRef<TImageTexture>(*screen, Picture(t)));
   const uint32_t white[4] = {kOpaqueWhite, kOpaqueWhite, kOpaqueWhite, kOpaqueWhite};
   const TRectF uv{0, 0, kPictureSize, kPictureSize};
-  const TRect pixel{0, 0, 1, 1};
   for (auto _ : state) {
     screen->BeginScene();
     T3DRenderer* renderer = screen->Renderer();
@@ -86,13 +86,9 @@ void ScreenFrames(benchmark::State& state, bool present) {
                                {QuadX(i), QuadY(i), 0}, 1);
     }
     screen->EndScene(present);
-    TRef<T3DSurface> back = screen->Renderer()->GetBackBuffer();
-    TRef<TPixelImage> one = back->Lock(&pixel, true);
-    benchmark::DoNotOptimize(one->GetPixel(0, 0));
-    back->Unlock(one.get());
+    WaitForFrame(*screen);
   }
-  state.counters["ms_per_frame"] = benchmark::Counter(
-      double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  ReportMsPerFrame(state);
 }
 
 void BM_ScreenBatcher(benchmark::State& state) {
@@ -194,8 +190,7 @@ void main() { vec4 t = texture(s, uv); c = vec4(t.rgb, t.a * colour.a); })"));
     glReadPixels(0, 0, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, &pixel);
     benchmark::DoNotOptimize(pixel);
   }
-  state.counters["ms_per_frame"] = benchmark::Counter(
-      double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  ReportMsPerFrame(state);
   context->ReleaseCurrent();
 }
 

@@ -19,11 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "frame_timing.h"
 #include "model/catalog/zol_filter.h"
 #include "render/color.h"
 #include "render/draw_item.h"
 #include "render/drawer/t3d_drawer.h"
-#include "render/drawer_picture.h"
+#include "render/memory_picture.h"
 #include "render/gl/gl_engine.h"
 #include "render/headless_draw_device.h"
 #include "render/image_draw_params.h"
@@ -87,11 +88,7 @@ TRef<TPixelImage> Photo(int width, int height, int seed) {
   return p;
 }
 
-class TBenchPicture : public TRefObject, public TDrawerPicture {
- public:
-  explicit TBenchPicture(TRef<TPixelImage> pixels)
-      : pixels_(std::move(pixels)), store_(MakeRef<TImageStore>()) {}
-  TSize PictureSize() override { return {pixels_->Width(), pixels_->Height()}; }
+}
   TRef<TPixelImage> PictureBitmap(int) override { return pixels_; }
   TImageStore* SharedStore() override { return store_.get(); }
 
@@ -103,14 +100,14 @@ class TBenchPicture : public TRefObject, public TDrawerPicture {
 // A slide: its picture over the whole output.
 class TSlideItem : public TDrawItem {
  public:
-  explicit TSlideItem(TBenchPicture& picture) : picture_(picture) {}
+  explicit TSlideItem(TMemoryPicture& picture) : picture_(picture) {}
   void Draw(TDeviceDrawer& drawer) override {
     drawer.DrawImage(picture_, {0, 0, 0}, params_, {1, 0, 0}, {0, 1, 0}, {0, 0});
   }
   TImageDrawParams params_;
 
  private:
-  TBenchPicture& picture_;
+  TMemoryPicture& picture_;
 };
 
 class TFrameItem : public TDrawItem {
@@ -153,8 +150,8 @@ void TransitionFrames(benchmark::State& state, const TFamily& family, int width,
     return;
   }
   drawer->SetUploadBudget(-1);
-  auto first = MakeRef<TBenchPicture>(Photo(width, height, 0));
-  auto second = MakeRef<TBenchPicture>(Photo(width, height, 1));
+  auto first = MakeRef<TMemoryPicture>(Photo(width, height, 0));
+  auto second = MakeRef<TMemoryPicture>(Photo(width, height, 1));
   auto outgoing = MakeRef<TSlideItem>(*first);
   auto incoming = MakeRef<TSlideItem>(*second);
   drawer->PrepareImage(*first, outgoing->params_);
@@ -172,19 +169,12 @@ void TransitionFrames(benchmark::State& state, const TFamily& family, int width,
   frame->incoming = incoming.get();
   frame->transition = transition.get();
   auto& driver = static_cast<TSlideTransitionDriver&>(*GetTransitionDriver());
-  const TRect pixel{0, 0, 1, 1};
-  auto waitForFrame = [&] {
-    TRef<T3DSurface> back = drawer->Screen().Renderer()->GetBackBuffer();
-    TRef<TPixelImage> one = back->Lock(&pixel, true);
-    benchmark::DoNotOptimize(one->GetPixel(0, 0));
-    back->Unlock(one.get());
-  };
   // The first frames make the render targets and the programs: the steady
   // state is what a transition of many frames costs.
   for (int warm = 0; warm < 3; ++warm) {
     transition->SetElapsed(float(kDuration * 0.5));
     drawer->DrawItem(*frame);
-    waitForFrame();
+    WaitForFrame(drawer->Screen());
   }
   int step = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -194,7 +184,7 @@ void TransitionFrames(benchmark::State& state, const TFamily& family, int width,
     // 0.025 .. 0.975 in 20 steps: the whole transition, never its ends.
     transition->SetElapsed(float(kDuration * (0.025 + 0.05 * (step++ % 20))));
     drawer->DrawItem(*frame);
-    waitForFrame();
+    WaitForFrame(drawer->Screen());
   }
   const double realMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -25,6 +25,13 @@ constexpr uint8_t ColorB(uint32_t c) {
 constexpr uint32_t OpaqueColor(uint32_t c) {
   return c | 0xFF000000u;
 }
+// The colour with red, green and blue scaled by its alpha (rounded), as a
+// premultiplied texel or blend source wants it.
+constexpr uint32_t Premultiply(uint32_t c) {
+  const uint32_t a = ColorA(c);
+  auto scale = [a](uint32_t channel) { return (channel * a + 127) / 255; };
+  return (a << 24) | (scale(ColorR(c)) << 16) | (scale(ColorG(c)) << 8) | scale(ColorB(c));
+}
 
 // Channels as 0 .. 1 floats.
 constexpr float ColorAf(uint32_t c) {

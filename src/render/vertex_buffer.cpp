@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/assertion.h"
+#include "render/color.h"
 #include "render/custom_texture.h"
 #include "render/renderer_3d.h"
 #include "render/screen_3d.h"
@@ -58,8 +59,11 @@ bool TVertexBuffer::SameTextures(TCustomTexture* const* textures, int count) con
 }
 
 void TVertexBuffer::BindTextures(TCustomTexture* const* textures, int count) {
-  for (int i = 0; i < kMaxTexCoordSets; ++i)
+  premultiplied_ = false;
+  for (int i = 0; i < kMaxTexCoordSets; ++i) {
     textures_[i] = i < count ? TRef<TCustomTexture>(textures[i]) : nullptr;
+    premultiplied_ = premultiplied_ || (textures_[i] && textures_[i]->Premultiplied());
+  }
   textureCount_ = count;
 }
 
@@ -85,7 +89,10 @@ void TVertexBuffer::AddTriangle(const TPoint3F positions[3], const uint32_t colo
   for (int i = 0; i < 3; ++i) {
     v[i] = TVertexRecord();
     v[i].x = positions[i].x, v[i].y = positions[i].y, v[i].z = positions[i].z;
-    v[i].diffuse = colours[i];
+    // Premultiplied texels are drawn with their colour modulated, so the
+    // vertex colour must be premultiplied too: white at half opacity is
+    // half grey, or the picture would brighten as it fades.
+    v[i].diffuse = premultiplied_ ? Premultiply(colours[i]) : colours[i];
     v[i].uv[0][0] = uv[i].x, v[i].uv[0][1] = uv[i].y;
   }
   ++count_;

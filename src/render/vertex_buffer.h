@@ -77,6 +77,7 @@ class TVertexBuffer : public TScreenResource {
   int count_ = 0;
   TRef<TCustomTexture> textures_[kMaxTexCoordSets];
   int textureCount_ = 0;
+  bool premultiplied_ = false;  // a bound texture holds premultiplied colour
   bool translucent_ = true;
   bool edgeMode_ = false;
   bool modulateColor_ = false;

@@ -90,7 +90,9 @@ TEST_F(SlideMouse, ClickOnAButtonGivesItsActionOnRelease) {
       const TSlideMouseResult result = rig->slide->MouseEvent(e.modifiers, e.point, e.kind, e.button);
       actions += result.action ? std::to_string(int(result.action.code)) : "-";
       hits += !result.hit ? "-" : result.hit == rig->slide.get() ? "S" : result.hit->Name();
-      if (result.action.code == TActionCode::GotoSlide) EXPECT_EQ(result.action.number, 3);
+      if (result.action.code == TActionCode::GotoSlide) {
+        EXPECT_EQ(result.action.number, 3);
+      }
     }
     EXPECT_EQ(actions, c.actions) << c.name;
     EXPECT_EQ(hits, c.hits) << c.name;
@@ -120,7 +122,9 @@ TEST_F(SlideMouse, ButtonStatesFollowTheMouse) {
     const TSlideMouseResult result =
         rig->slide->MouseEvent(c.event.modifiers, c.event.point, c.event.kind, c.event.button);
     EXPECT_EQ(button.ButtonState(), c.state) << c.action << " " << int(c.event.kind);
-    if (c.event.modifiers == modifier::kShift) EXPECT_EQ(result.hit, nullptr);
+    if (c.event.modifiers == modifier::kShift) {
+      EXPECT_EQ(result.hit, nullptr);
+    }
   }
 }
 

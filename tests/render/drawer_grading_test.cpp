@@ -181,5 +181,26 @@ TEST_F(DrawerGradingTest, APictureWithItsOwnTextureIsDrawnFromIt) {
   EXPECT_TRUE(picture->OwnTexture()->PointFilter());
 }
 
+// A texture of premultiplied colour (a capture, a transition's frame) fades
+// like any picture: at half opacity over black, half its brightness, and
+// its feathered edge fades to nothing rather than to a bright seam.
+TEST_F(DrawerGradingTest, AnOwnPremultipliedTextureFadesWithTheOpacity) {
+  Open(48, 32);
+  auto picture = MakeRef<TTestPicture>(SolidPicture(8, 8, kBlack));
+  auto texture = MakeRef<TImageTexture>(drawer_->Screen(), SolidPicture(40, 20, kRed));
+  texture->SetPremultiplied(true);
+  picture->SetOwnTexture(texture);
+  for (bool feather : {false, true}) {
+    TImageDrawParams params;
+    params.opacity = 50;
+    params.featherEdges = feather;
+    auto frame = Draw(*picture, params);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(PixelNear(*frame, 20, 10, PackColor(127, 0, 0, 255), 2)) << "feathered " << feather;
+    EXPECT_TRUE(PixelNear(*frame, 44, 10, kBlack, 0)) << "feathered " << feather;
+    for (int x : {39, 40}) EXPECT_LE(ColorR(frame->GetPixel(x, 10)), 130) << "edge " << x;
+  }
+}
+
 }  // namespace
 }  // namespace zol::test

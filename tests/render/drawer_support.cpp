@@ -8,32 +8,6 @@
 
 namespace zol::test {
 
-TTestPicture::TTestPicture(TRef<TPixelImage> bitmap, TRef<TImageStore> store)
-    : bitmap_(std::move(bitmap)), store_(store ? std::move(store) : MakeRef<TImageStore>()) {}
-
-TRef<TPixelImage> TTestPicture::PictureBitmap(int level) {
-  ++bitmapsFetched;
-  TRef<TPixelImage> image = bitmap_;
-  for (int i = 0; i < level; ++i) {
-    auto half =
-        MakeRef<TPixelImage>((image->Width() + 1) / 2, (image->Height() + 1) / 2, TPixelFormat::kARGB32);
-    MakeNextMipLevel(*image, *half);
-    image = half;
-  }
-  // A copy: the drawer keeps what it is given.
-  auto copy = MakeRef<TPixelImage>(image->Width(), image->Height(), TPixelFormat::kARGB32);
-  copy->CopyFrom(*image);
-  return copy;
-}
-
-void TTestPicture::Dispose() {
-  own_ = nullptr;
-  store_ = nullptr;
-  bitmap_ = nullptr;
-  lookup_ = nullptr;
-  TRefObject::Dispose();
-}
-
 TBoxParams Box(TBoxFill fill, uint32_t c1, uint32_t c2, float w, float h, float opacity) {
   TBoxParams p;
   p.fill = fill;

@@ -12,7 +12,7 @@
 #include "render/box_params.h"
 #include "render/draw_item.h"
 #include "render/drawer/t3d_drawer.h"
-#include "render/drawer_picture.h"
+#include "render/memory_picture.h"
 #include "render_output.h"
 
 namespace zol::test {
@@ -40,31 +40,16 @@ class TLambdaItem : public TDrawItem {
   float blur_;
 };
 
-// A picture made in the test: its pixels at every pyramid level (halved,
-// rounding up), on a shared store of its own, with an optional colour cube.
-class TTestPicture : public TRefObject, public TDrawerPicture {
+// A picture made in the test that counts how often the drawer asks for its
+// pixels.
+class TTestPicture : public TMemoryPicture {
  public:
-  explicit TTestPicture(TRef<TPixelImage> bitmap, TRef<TImageStore> store = nullptr);
-
-  TSize PictureSize() override { return {bitmap_->Width(), bitmap_->Height()}; }
-  TRef<TPixelImage> PictureBitmap(int level) override;
-  TImageStore* SharedStore() override { return store_.get(); }
-  TPixelImage* ColorLookup() override { return lookup_.get(); }
-  TCustomTexture* OwnTexture() override { return own_.get(); }
-
-  void SetColorLookup(TRef<TPixelImage> cube) { lookup_ = std::move(cube); }
-  void SetOwnTexture(TRef<TCustomTexture> texture) { own_ = std::move(texture); }
-  const TRef<TImageStore>& Store() const { return store_; }
+  using TMemoryPicture::TMemoryPicture;
+  TRef<TPixelImage> PictureBitmap(int level) override {
+    ++bitmapsFetched;
+    return TMemoryPicture::PictureBitmap(level);
+  }
   int bitmapsFetched = 0;
-
- protected:
-  void Dispose() override;
-
- private:
-  TRef<TPixelImage> bitmap_;
-  TRef<TImageStore> store_;
-  TRef<TPixelImage> lookup_;
-  TRef<TCustomTexture> own_;
 };
 
 // A picture of one colour.

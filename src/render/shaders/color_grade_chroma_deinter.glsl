@@ -1,11 +1,5 @@
 // Line-doubled luma with the chroma key's alpha.
-uniform sampler2D s0;  // Y
-uniform sampler2D s1;  // U
-uniform sampler2D s2;  // V
-uniform sampler3D s3;
-uniform sampler3D s4;
-out vec4 o_color;
-#include "lut.glsl"
+#include "video_planes.glsl"
 #include "field_luma.glsl"
 #include "key_alpha.glsl"
 void main() {
