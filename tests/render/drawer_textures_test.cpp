@@ -4,6 +4,9 @@
 // request, and rebuilt after device loss.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 #include "drawer_support.h"
@@ -186,6 +189,47 @@ TEST_F(DrawerTextureTest, PreparedPicturesArriveBetweenFrames) {
   drawer_->PrepareImage(*other, params);
   ASSERT_TRUE(OnlyTexture(*other));
   EXPECT_TRUE(OnlyTexture(*other)->Complete());
+}
+
+// Preparing runs on the slide loader's thread: while a picture decodes there
+// the drawing thread goes on making frames.
+TEST_F(DrawerTextureTest, FramesGoOnWhileAPreparedPictureDecodes) {
+  Open(64, 64);
+  drawer_->SetLargestTile(64);
+  drawer_->SetUploadBudget(64 * 64 * 4);
+  class TSlowPicture : public TTestPicture {
+   public:
+    using TTestPicture::TTestPicture;
+    TRef<TPixelImage> PictureBitmap(int level) override {
+      decoding = true;
+      finish.wait_for(std::chrono::seconds(10));
+      decoding = false;
+      return TTestPicture::PictureBitmap(level);
+    }
+    std::atomic<bool> decoding{false};
+    std::shared_future<void> finish;
+  };
+  auto picture = MakeRef<TSlowPicture>(PatternPicture(128, 128));
+  std::promise<void> release;
+  picture->finish = release.get_future().share();
+  TImageDrawParams params;
+  params.filtering = TTextureFiltering::Bilinear;
+  std::thread loader([&] { drawer_->PrepareImage(*picture, params); });
+  for (int i = 0; i < 1000 && !picture->decoding; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(picture->decoding);
+  auto frame = Frame([](TDeviceDrawer& d) { d.FillQuad({0, 0}, {8, 8}, kRed); });
+  const bool drawnWhileDecoding = picture->decoding;
+  release.set_value();
+  loader.join();
+  EXPECT_TRUE(drawnWhileDecoding);
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(PixelNear(*frame, 4, 4, kRed, 0));
+  // The texture was made after the decode and its tiles go up with the
+  // next frames.
+  TTiledTexture* texture = OnlyTexture(*picture);
+  ASSERT_TRUE(texture);
+  for (int i = 0; i < 8 && !texture->Complete(); ++i) Frame([](TDeviceDrawer&) {});
+  EXPECT_TRUE(texture->Complete());
 }
 
 TEST_F(DrawerTextureTest, ReleasingAPictureDropsItsTextures) {

@@ -154,6 +154,8 @@ class T3DDrawer : public TDeviceDrawer {
   // Pictures (t3d_drawer_pictures.cpp).
   TTileSettings SettingsFor(const TImageDrawParams& params) const;
   TTextureStore2* StoreFor(TDrawerPicture& image, bool create);
+  // The tile maker and upload pacer, made on first use.
+  TTiledTextureManager& Tiles();
   TTiledTexture* TiledTextureFor(TDrawerPicture& image, const TImageDrawParams& params);
   // The colour grade of a draw: the parameters' lookups when they carry a
   // grade (which already includes the picture's colour management), else

@@ -47,33 +47,66 @@ TTextureStore2* T3DDrawer::TextureStore(TDrawerPicture& image) const {
   return const_cast<T3DDrawer*>(this)->StoreFor(image, false);
 }
 
+TTiledTextureManager& T3DDrawer::Tiles() {
+  if (!tiles_) {
+    tiles_ = MakeRef<TTiledTextureManager>();
+    tiles_->SetFrameBudget(uploadBudget_);
+    tiles_->BeginFrame();
+  }
+  return *tiles_;
+}
+
 TTiledTexture* T3DDrawer::TiledTextureFor(TDrawerPicture& image, const TImageDrawParams& params) {
   TTextureStore2* store = StoreFor(image, true);
   if (!store) return nullptr;
   const TTileSettings settings = SettingsFor(params);
   const std::string key = settings.Key();
   if (TTiledTexture* found = store->Find(key)) return found;
-  if (!tiles_) {
-    tiles_ = MakeRef<TTiledTextureManager>();
-    tiles_->SetFrameBudget(uploadBudget_);
-    tiles_->BeginFrame();
-  }
-  TRef<TTiledTexture> texture = tiles_->Create(*screen_, image, settings);
+  TRef<TTiledTexture> texture = Tiles().Create(*screen_, image, settings);
   if (!texture) return nullptr;
   store->Add(key, texture);
   return texture.get();
 }
 
 void T3DDrawer::PrepareImage(TDrawerPicture& image, const TImageDrawParams& params) {
+  TTileSettings settings;
+  {
+    std::lock_guard drawerLock(DrawerLock());
+    std::lock_guard drawingLock(DrawingLock());
+    if (!IsReady()) return;
+    retired_->Drain();
+    if (TCustomTexture* own = image.OwnTexture()) {
+      own->Preload();
+      return;
+    }
+    TTextureStore2* store = StoreFor(image, true);
+    if (!store) return;
+    settings = SettingsFor(params);
+    if (TTiledTexture* found = store->Find(settings.Key())) {
+      Tiles().Queue(TRef<TTiledTexture>(found));
+      return;
+    }
+  }
+  // The pixels are decoded without the drawer's locks: preparing runs on the
+  // slide loader's thread, and a large picture's decode must not hold up the
+  // frames the drawing thread is making meanwhile. Only the texture's
+  // uploads, paced, happen on the drawing thread.
+  TRef<TPixelImage> bitmap = image.PictureBitmap(settings.level);
+  const TSize full = image.PictureSize();
   std::lock_guard drawerLock(DrawerLock());
   std::lock_guard drawingLock(DrawingLock());
   if (!IsReady()) return;
-  retired_->Drain();
-  if (TCustomTexture* own = image.OwnTexture()) {
-    own->Preload();
-    return;
+  TTextureStore2* store = StoreFor(image, true);
+  if (!store) return;
+  const std::string key = settings.Key();
+  TRef<TTiledTexture> texture(store->Find(key));
+  if (!texture) {
+    // Nobody made it while the picture was decoding.
+    texture = Tiles().Create(*screen_, std::move(bitmap), full, settings);
+    if (!texture) return;
+    store->Add(key, texture);
   }
-  if (TTiledTexture* texture = TiledTextureFor(image, params)) tiles_->Queue(TRef<TTiledTexture>(texture));
+  Tiles().Queue(std::move(texture));
 }
 
 void T3DDrawer::ReleaseImage(TDrawerPicture& image) {

@@ -10,7 +10,12 @@ TRef<TTiledTexture> TTiledTextureManager::Create(T3DScreen& screen, TDrawerPictu
                                                  const TTileSettings& settings) {
   const TSize full = picture.PictureSize();
   if (full.width <= 0 || full.height <= 0) return nullptr;
-  TRef<TPixelImage> bitmap = picture.PictureBitmap(settings.level);
+  return Create(screen, picture.PictureBitmap(settings.level), full, settings);
+}
+
+TRef<TTiledTexture> TTiledTextureManager::Create(T3DScreen& screen, TRef<TPixelImage> bitmap, TSize full,
+                                                 const TTileSettings& settings) {
+  if (full.width <= 0 || full.height <= 0) return nullptr;
   if (!bitmap || bitmap->Width() <= 0 || bitmap->Height() <= 0) return nullptr;
   ++created_;
   return MakeRef<TTiledTexture>(screen, std::move(bitmap), full, settings);

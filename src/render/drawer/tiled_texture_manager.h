@@ -26,6 +26,9 @@ class TTiledTextureManager : public TRefObject {
   // The texture of PICTURE for SETTINGS, its pixels fetched now; none when
   // the picture has no pixels.
   TRef<TTiledTexture> Create(T3DScreen& screen, TDrawerPicture& picture, const TTileSettings& settings);
+  // The same from pixels fetched earlier (BITMAP, of a picture of FULL size).
+  TRef<TTiledTexture> Create(T3DScreen& screen, TRef<TPixelImage> bitmap, TSize full,
+                             const TTileSettings& settings);
 
   // Bytes a frame may upload; negative: no limit.
   void SetFrameBudget(int64_t bytes) {
