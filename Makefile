@@ -15,7 +15,9 @@ export ASAN_OPTIONS := detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
 else
 BUILD_DIR := build
-CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The benchmarks are compiled here too (make bench runs them from an
+# optimised build of their own), so a change that breaks one is seen at once.
+CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOL_BENCH=ON
 endif
 
 .PHONY: all deps configure build test demo bench fuzz clean

@@ -50,15 +50,6 @@ TRef<TPixelImage> FullHd(int index) {
   return p;
 }
 
-}
-  TRef<TPixelImage> PictureBitmap(int) override { return pixels_; }
-  TImageStore* SharedStore() override { return store_.get(); }
-
- private:
-  TRef<TPixelImage> pixels_;
-  TRef<TImageStore> store_;
-};
-
 class TPictureItem : public TDrawItem {
  public:
   TPictureItem(TMemoryPicture& picture, int index, float blur, TTextureFiltering filtering)

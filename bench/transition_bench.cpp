@@ -88,15 +88,6 @@ TRef<TPixelImage> Photo(int width, int height, int seed) {
   return p;
 }
 
-}
-  TRef<TPixelImage> PictureBitmap(int) override { return pixels_; }
-  TImageStore* SharedStore() override { return store_.get(); }
-
- private:
-  TRef<TPixelImage> pixels_;
-  TRef<TImageStore> store_;
-};
-
 // A slide: its picture over the whole output.
 class TSlideItem : public TDrawItem {
  public:

@@ -79,6 +79,13 @@ TRef<T> MakeRef(Args&&... args) {
   return ref;
 }
 
+// A reference to OBJECT, listed somewhere without one of its own, unless it
+// is already being freed (then none).
+template <class T>
+TRef<T> TryRef(T* object) noexcept {
+  return object && static_cast<TRefObject*>(object)->TryAddRef() ? TRef<T>::Adopt(object) : TRef<T>();
+}
+
 // A new reference of a more derived type, or null when the object is not one.
 template <class T, class U>
 TRef<T> RefCast(const TRef<U>& from) noexcept {

@@ -19,6 +19,16 @@ class TRefObject {
 
   // Takes one more reference; returns the new count.
   int AddRef() noexcept { return count_.fetch_add(1, std::memory_order_relaxed) + 1; }
+  // Takes one more reference unless the last one is already gone (the object
+  // is being freed on another thread, and only a registry still lists it);
+  // whether it took one.
+  bool TryAddRef() noexcept {
+    int32_t n = count_.load(std::memory_order_relaxed);
+    while (n > 0)
+      if (count_.compare_exchange_weak(n, n + 1, std::memory_order_acquire, std::memory_order_relaxed))
+        return true;
+    return false;
+  }
   // Drops one reference; the object is freed when it was the last.
   void Release();
   // The ordinary free operation: drops one reference, and when none is left

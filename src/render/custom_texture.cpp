@@ -58,8 +58,7 @@ TRef<T3DTexture> TCustomTexture::CreateWithFallback(T3DRenderer& renderer) {
   // Out of video memory for a render target: give back image textures, the
   // newest half first, then the next quarter, and so on, until it fits.
   // They come back from system memory when next drawn.
-  std::vector<TRef<TCustomTexture>> managed;
-  for (TCustomTexture* t : Screen()->ManagedTextures()) managed.emplace_back(t);
+  std::vector<TRef<TCustomTexture>> managed = Screen()->ManagedTextures();
   int n = int(managed.size());
   LogInt("tmpTexListcount= ", n);
   for (int s = 1; !texture && (1 << (s - 1)) < n; ++s) {

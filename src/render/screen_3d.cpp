@@ -81,11 +81,7 @@ void T3DScreen::DropRenderer() {
 }
 
 void T3DScreen::ReleaseResources() {
-  // Copy: releasing may free resources, which then leave the registry.
-  std::vector<TRef<TScreenResource>> all;
-  for (TScreenResource* r : resources_)
-    if (r->RefCount() > 0) all.emplace_back(r);
-  for (auto& r : all) r->ReleaseDeviceObject();
+  for (auto& r : Resources()) r->ReleaseDeviceObject();
 }
 
 bool T3DScreen::BeginScene() {
@@ -104,8 +100,8 @@ bool T3DScreen::BeginScene() {
   if (!UsableRenderer()) return false;
   if (inScene_) return true;
 
-  for (TScreenResource* r : std::vector<TScreenResource*>(resources_))
-    if (auto* shader = dynamic_cast<TShader*>(r)) shader->RecreateIfNeeded();
+  for (const TRef<TScreenResource>& r : Resources())
+    if (auto* shader = dynamic_cast<TShader*>(r.get())) shader->RecreateIfNeeded();
   if (!UsableRenderer()) return false;  // recreating may have found the device lost
   inScene_ = true;
   TRef<T3DRenderer> renderer = renderer_;
@@ -476,19 +472,32 @@ void T3DScreen::DrawTargetTexture(TCustomTexture& texture, const TPoint3F& origi
 }
 
 void T3DScreen::Register(TScreenResource* resource) {
+  std::lock_guard lock(resourcesLock_);
   resources_.push_back(resource);
 }
 
 void T3DScreen::Unregister(TScreenResource* resource) {
+  std::lock_guard lock(resourcesLock_);
   std::erase(resources_, resource);
 }
 
-std::vector<TCustomTexture*> T3DScreen::ManagedTextures() const {
-  std::vector<TCustomTexture*> list;
+std::vector<TRef<TScreenResource>> T3DScreen::Resources() const {
+  // References taken under the lock: what the caller does with them may free
+  // resources, which then leave the registry.
+  std::lock_guard lock(resourcesLock_);
+  std::vector<TRef<TScreenResource>> all;
+  all.reserve(resources_.size());
   for (TScreenResource* r : resources_)
-    if (auto* t = dynamic_cast<TCustomTexture*>(r);
+    if (TRef<TScreenResource> held = TryRef(r)) all.push_back(std::move(held));
+  return all;
+}
+
+std::vector<TRef<TCustomTexture>> T3DScreen::ManagedTextures() const {
+  std::vector<TRef<TCustomTexture>> list;
+  for (const TRef<TScreenResource>& r : Resources())
+    if (auto* t = dynamic_cast<TCustomTexture*>(r.get());
         t && (t->Kind() == TTextureKind::ARGB || t->Kind() == TTextureKind::Luminance))
-      list.push_back(t);
+      list.emplace_back(t);
   return list;
 }
 
@@ -511,8 +520,11 @@ void T3DScreen::Dispose() {
   batcher_ = nullptr;
   targets_.clear();
   // Resources that outlive the screen carry on as if it had no renderer.
-  for (TScreenResource* r : std::vector<TScreenResource*>(resources_)) r->DetachScreen();
-  resources_.clear();
+  for (const TRef<TScreenResource>& r : Resources()) r->DetachScreen();
+  {
+    std::lock_guard lock(resourcesLock_);
+    resources_.clear();
+  }
   device_ = nullptr;
   TRefObject::Dispose();
 }

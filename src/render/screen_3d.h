@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "foundation/ref.h"
@@ -141,7 +142,7 @@ class T3DScreen : public TRefObject {
   void Register(TScreenResource* resource);
   void Unregister(TScreenResource* resource);
   // Registered textures of the kinds kept in system memory, oldest first.
-  std::vector<TCustomTexture*> ManagedTextures() const;
+  std::vector<TRef<TCustomTexture>> ManagedTextures() const;
 
   // The draw device is being freed (from its messenger).
   void DeviceKilled(TDrawDevice& device);
@@ -171,6 +172,11 @@ class T3DScreen : public TRefObject {
   int offsetX_ = 0, offsetY_ = 0;
   TRef<TVertexBuffer> batcher_;
   std::vector<TRef<TRenderTargetWrapper>> targets_;
+  // References to the registered resources still alive. Resources are
+  // freed on whichever thread lets them go last, so the registry has a lock
+  // of its own.
+  std::vector<TRef<TScreenResource>> Resources() const;
+  mutable std::mutex resourcesLock_;
   std::vector<TScreenResource*> resources_;
   TRef<TDeviceKilledMessenger> messenger_;
   TScreenCamera camera_;

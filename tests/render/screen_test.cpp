@@ -2,6 +2,9 @@
 // restorable textures, on a real GL device.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "foundation/assertion.h"
 #include "render/color.h"
 #include "render/custom_color_grade_texture.h"
@@ -233,6 +236,28 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Released Managed Texs from 2 to 1; Rt Create 2nd Attempt Ok= False",
                                   "Released Managed Texs from 0 to 0; Rt Create 3nd Attempt Ok= False"}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// Show objects make and free their textures on the loader's thread while the
+// drawing thread walks the screen's resources every frame.
+TEST_F(ScreenTest, ResourcesComeAndGoOnAnotherThreadWhileFramesAreDrawn) {
+  Open(32, 32);
+  TRef<TPixelImage> picture = Pattern(4, 4);
+  std::atomic<bool> done{false};
+  std::thread loader([&] {
+    for (int i = 0; i < 3000; ++i) MakeRef<TImageTexture>(*screen_, picture);
+    done = true;
+  });
+  int frames = 0;
+  while (!done) {
+    ASSERT_TRUE(screen_->BeginScene());
+    screen_->EndScene(false);
+    for (const TRef<TCustomTexture>& t : screen_->ManagedTextures()) EXPECT_GT(t->RefCount(), 0);
+    ++frames;
+  }
+  loader.join();
+  EXPECT_GT(frames, 0);
+  EXPECT_TRUE(screen_->ManagedTextures().empty());
+}
 
 TEST_F(ScreenTest, ColourGradeTablesStartFromTheIdentity) {
   Open(64, 64);
