@@ -719,9 +719,7 @@ int T3DRendererGL::SwapInterval() {
   return swapInterval_;
 }
 
-void T3DRendererGL::DetachFromDevice(bool) {
-  // The objects below are members of the holder too and are detached on
-  // their own; the renderer only lets go of them.
+void T3DRendererGL::DropDeviceObjects() {
   backSurface_ = nullptr;
   target_ = nullptr;
   backBuffer_ = nullptr;
@@ -731,6 +729,12 @@ void T3DRendererGL::DetachFromDevice(bool) {
   for (auto& t : stageTextures_) t = nullptr;
   for (auto& v : stageVolumes_) v = nullptr;
   lastProgram_ = nullptr;
+}
+
+void T3DRendererGL::DetachFromDevice(bool) {
+  // The objects are members of the holder too and are detached on their
+  // own; the renderer only lets go of them.
+  DropDeviceObjects();
   SetDeviceState(TDeviceState::Lost);
   store_ = nullptr;
 }
@@ -748,15 +752,7 @@ void T3DRendererGL::Dispose() {
   {
     TGLCall call(store_.get());
     RestoreWindow();
-    backSurface_ = nullptr;
-    target_ = nullptr;
-    backBuffer_ = nullptr;
-    probe_ = nullptr;
-    pixelShader_ = nullptr;
-    vertexShader_ = nullptr;
-    for (auto& t : stageTextures_) t = nullptr;
-    for (auto& v : stageVolumes_) v = nullptr;
-    lastProgram_ = nullptr;
+    DropDeviceObjects();
     if (store_) {
       // A renderer that drew on this thread no longer keeps the context here.
       store_->StopKeeping();

@@ -112,6 +112,8 @@ class T3DRendererGL : public T3DRenderer, public TGLDeviceMember {
   void SetViewportSize(const TRect& rect);
   void DrawProbe();
   void RestoreWindow();
+  // Lets go of the surfaces, shaders, bound textures and program it holds.
+  void DropDeviceObjects();
 
   TRef<TGLDevStore> store_;
   TAdapterInfo adapter_;
