@@ -33,7 +33,10 @@ void TVirtualWaveOutDevice::Detach(TWaveOutBuffer& buffer) {
 }
 
 void TVirtualWaveOutDevice::AdvanceTo(double ms) {
-  const int64_t target = int64_t(std::floor(ms * 44.1 + 1e-6));
+  AdvanceToFrame(int64_t(std::floor(ms * 44.1 + 1e-6)));
+}
+
+void TVirtualWaveOutDevice::AdvanceToFrame(int64_t target) {
   std::lock_guard<std::mutex> guard(lock_);
   while (frames_ < target) {
     const int64_t n = std::min(kSliceFrames, target - frames_.load());

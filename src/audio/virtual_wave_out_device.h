@@ -30,6 +30,9 @@ class TVirtualWaveOutDevice : public TWaveOutDevice {
 
   // Consumes audio up to MS of the virtual clock (from the device's start).
   void AdvanceTo(double ms);
+  // Consumes audio up to FRAME (counted from the device's start): a whole
+  // number of samples, for owners that place sound at exact samples.
+  void AdvanceToFrame(int64_t frame);
   void Advance(double ms) { AdvanceTo(Now() + ms); }
   int64_t FramesConsumed() const { return frames_.load(); }
   double Now() const { return double(frames_.load()) * 1000.0 / 44100.0; }

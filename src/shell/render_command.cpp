@@ -15,6 +15,7 @@
 #include "platform/file.h"
 #include "shell/message_output.h"
 #include "shell/render_options.h"
+#include "shell/render_soundtrack.h"
 #include "shell/show_frame_renderer.h"
 #include "shell/show_opener.h"
 #include "shell/viewer_process.h"
@@ -51,6 +52,22 @@ bool WriteFrame(const TPixelImage& frame, const std::string& path, std::string& 
   auto opaque = MakeRef<TPixelImage>(frame.Width(), frame.Height(), TPixelFormat::kRGB32);
   opaque->CopyFrom(frame);
   return WritePngFile(*opaque, path, error);
+}
+
+// The sound of the rendered span, written after the frames so that nothing
+// about the sound can cost a frame. Music that cannot be played is reported
+// and left silent; false, with MESSAGE, only when the file cannot be written.
+bool WriteSound(const TRef<TZolSource>& source, const TRenderOptions& options, std::string& message) {
+  const std::string path = (std::filesystem::path(options.folder) / kSoundFileName).string();
+  try {
+    TRenderSoundtrack soundtrack(source, path);
+    soundtrack.Write(options.soundFrom, options.soundTo);
+    for (const std::string& problem : soundtrack.Problems()) PrintMessage("Sound: " + problem);
+    return true;
+  } catch (const std::exception& e) {
+    message = "Cannot write the sound to \"" + path + "\": " + e.what();
+    return false;
+  }
 }
 
 }  // namespace
@@ -124,6 +141,10 @@ int RunRenderCommand(TCommandLine& commandLine) {
       PrintMessage(error);
       return Exit(TRenderExit::OutputFailed);
     }
+  }
+  if (!WriteSound(source, *options, message)) {
+    PrintMessage(message);
+    return Exit(TRenderExit::OutputFailed);
   }
   const std::string summary = "Wrote " + std::to_string(options->times.size()) + " frame" +
                               (options->times.size() == 1 ? "" : "s") + " of " + std::to_string(size.width) +

@@ -152,6 +152,11 @@ std::optional<TRenderOptions> ParseRenderOptions(TCommandLine& commandLine, std:
       return std::nullopt;
     }
     times = ParseFrameList(*frames, message);
+    if (times) {
+      const auto [earliest, latest] = std::minmax_element(times->begin(), times->end());
+      options.soundFrom = *earliest;
+      options.soundTo = *latest;
+    }
   } else if (byRate) {
     const std::optional<std::string> fps = commandLine.OptionValue("fps");
     const std::optional<std::string> duration = commandLine.OptionValue("duration");
@@ -160,6 +165,8 @@ std::optional<TRenderOptions> ParseRenderOptions(TCommandLine& commandLine, std:
       return std::nullopt;
     }
     times = FrameTimesForRate(*fps, *duration, message);
+    // The frames stop before the duration; the sound runs up to it.
+    if (times) options.soundTo = WholeNumber(Trimmed(*duration)).value_or(0);
   } else {
     message = "-render needs the frames to draw: -frames T1,T2,... or -fps N -duration MS";
     return std::nullopt;

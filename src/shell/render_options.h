@@ -1,7 +1,7 @@
 // What the -render command is asked for: the folder the frames go to, the
-// show times they show and the size they are drawn at. Read from the command
-// line on the main thread before anything is opened, so that a mistake is
-// reported before a show is loaded.
+// show times they show, the span the sound covers and the size they are
+// drawn at. Read from the command line on the main thread before anything
+// is opened, so that a mistake is reported before a show is loaded.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,11 @@ struct TRenderOptions {
   std::string folder;
   // Show times of the frames in the order asked for, milliseconds.
   std::vector<int64_t> times;
+  // The span of show time the sound file covers, [soundFrom, soundTo) in
+  // milliseconds: from the earliest frame to the latest (-frames), or from
+  // 0 to the duration (-fps N -duration MS).
+  int64_t soundFrom = 0;
+  int64_t soundTo = 0;
   // None: the show's design size.
   std::optional<TSize> size;
 };
@@ -47,5 +52,7 @@ std::optional<TRenderOptions> ParseRenderOptions(TCommandLine& commandLine, std:
 
 // "frame_" + the time in 8 digits + ".png".
 std::string FrameFileName(int64_t time);
+// The sound of the rendered span, beside the frames.
+inline constexpr std::string_view kSoundFileName = "audio.wav";
 
 }  // namespace zol

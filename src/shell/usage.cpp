@@ -50,8 +50,9 @@ constexpr TOptionRow kOptions[] = {
      "picture o level"},
     {"-info", "print a JSON description of the show and exit", "info"},
     {"-render DIR",
-     "draw frames of the show without a window, write them as DIR/frame_<ms, 8 digits>.png and exit; "
-     "the frames come from -frames or from -fps with -duration",
+     "draw frames of the show without a window, write them as DIR/frame_<ms, 8 digits>.png, write the "
+     "show's sound over the same span as DIR/audio.wav and exit; the frames come from -frames or from -fps "
+     "with -duration",
      "render"},
     {"-frames T1,T2,...", "with -render: the show times of the frames, in milliseconds", "frames"},
     {"-fps N -duration MS", "with -render: N frames a second from show time 0 up to MS milliseconds",

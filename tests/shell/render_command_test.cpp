@@ -1,6 +1,6 @@
 // The -render command run as a program: frames at the right times and size,
-// names from the times, the same bytes on every run, and a clear message
-// and exit code for every kind of mistake.
+// names from the times, the sound file beside them, the same bytes on every
+// run, and a clear message and exit code for every kind of mistake.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "image/png_decoder.h"
+#include "shell/sound_fixtures.h"
 #include "support/run_program.h"
 
 namespace zol {
@@ -49,8 +50,8 @@ TEST(RenderCommand, RedAndBlueSlidesAtTheirTimesAtTheDesignSize) {
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, "Wrote 5 frames of 320x240 to " + out + "\n");
   EXPECT_EQ(FilesIn(out),
-            (std::vector<std::string>{"frame_00000000.png", "frame_00001000.png", "frame_00003500.png",
-                                      "frame_00005000.png", "frame_00007500.png"}));
+            (std::vector<std::string>{"audio.wav", "frame_00000000.png", "frame_00001000.png",
+                                      "frame_00003500.png", "frame_00005000.png", "frame_00007500.png"}));
   struct TFrame {
     const char* name;
     uint32_t colour;
@@ -79,7 +80,7 @@ TEST(RenderCommand, FrameRateSizeAndTheSameBytesEveryRun) {
     auto result = RunViewer("-render " + test::ShellQuote(out) + " " + test::ShellQuote(show) +
                             " -fps 4 -duration 1000 -size 64x48");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(FilesIn(out), (std::vector<std::string>{"frame_00000000.png", "frame_00000250.png",
+    EXPECT_EQ(FilesIn(out), (std::vector<std::string>{"audio.wav", "frame_00000000.png", "frame_00000250.png",
                                                       "frame_00000500.png", "frame_00000750.png"}));
     TRef<TPixelImage> frame = LoadFrame(std::filesystem::path(out) / "frame_00000500.png");
     ASSERT_TRUE(frame);
@@ -158,6 +159,14 @@ TEST(RenderCommand, TheDemoShowIsBuiltAndDrawn) {
     EXPECT_EQ(frame->Width(), 320);
     EXPECT_EQ(frame->Height(), 180);
   }
+  // Its music plays under every second from the first frame to the last.
+  EXPECT_EQ(result.err.find("Sound:"), std::string::npos) << result.err;
+  const test::TWavContent sound = test::ReadWav(dir.Path() / "demo" / "audio.wav");
+  ASSERT_TRUE(sound.valid);
+  ASSERT_EQ(sound.Frames(), 7500u * 441 / 10);
+  for (size_t second = 0; second < 7; ++second)
+    EXPECT_GT(test::LeftRms(sound, second * 44100, 44100), 2000)
+        << "the music at " << 2500 + second * 1000 << " ms";
 }
 
 }  // namespace

@@ -156,6 +156,33 @@ TEST(RenderOptions, CommandLinesAndWhatIsWrongWithThem) {
   }
 }
 
+TEST(RenderOptions, TheSoundSpansFromTheEarliestFrameToTheLatestOrTheDuration) {
+  struct TCase {
+    std::vector<std::string> arguments;
+    int64_t from, to;
+  };
+  const TCase cases[] = {
+      {{"-frames", "0,1000"}, 0, 1000},
+      {{"-frames", "3500,2000,2500"}, 2000, 3500},
+      {{"-frames", "700"}, 700, 700},
+      {{"-frames", "9,", "4"}, 4, 9},
+      {{"-fps", "4", "-duration", "1000"}, 0, 1000},  // the frames stop at 750, the sound at 1000
+      {{"-fps", "3", "-duration", " 1001 "}, 0, 1001},
+  };
+  for (const TCase& c : cases) {
+    TCommandLine commandLine;
+    std::vector<std::string> tokens{"/opt/zol/zolviewer", "show.zol", "-render", "out"};
+    tokens.insert(tokens.end(), c.arguments.begin(), c.arguments.end());
+    commandLine.Parse(tokens);
+    std::string message, line;
+    for (const std::string& a : c.arguments) line += a + " ";
+    auto options = ParseRenderOptions(commandLine, message);
+    ASSERT_TRUE(options) << line << ": " << message;
+    EXPECT_EQ(options->soundFrom, c.from) << line;
+    EXPECT_EQ(options->soundTo, c.to) << line;
+  }
+}
+
 TEST(RenderOptions, FramesAreNamedByTheirTimeInEightDigits) {
   EXPECT_EQ(FrameFileName(0), "frame_00000000.png");
   EXPECT_EQ(FrameFileName(1500), "frame_00001500.png");
