@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/objects/zol_action_info.h"
+#include "platform/virtual_key.h"
 
 namespace zol {
 
@@ -15,16 +16,8 @@ class TZolObject;
 enum class TMouseEventKind : uint8_t { Move = 0, ButtonDown = 1, ButtonUp = 2, DoubleClick = 3 };
 enum class TMouseButton : uint8_t { None = 0, Left = 1, Right = 4, Middle = 5 };
 
-// Bits of the modifier byte of key and mouse events.
-namespace modifier {
-constexpr uint8_t kWindows = 1;
-constexpr uint8_t kShift = 2;
-constexpr uint8_t kAlt = 4;
-constexpr uint8_t kCtrl = 8;
-constexpr uint8_t kLeftButton = 16;
-constexpr uint8_t kRightButton = 32;
-constexpr uint8_t kMiddleButton = 64;
-}  // namespace modifier
+// Bits of the modifier byte of key and mouse events, as the window gives them.
+namespace modifier = platform::modifier;
 
 struct TSlideMouseResult {
   TZolObject* hit = nullptr;  // the object under the point, if any
