@@ -6,6 +6,11 @@ namespace zol {
 
 void TPlayComment::MakeChannel(const std::string& sound, int32_t filePosition, double start, double end) {
   if (channel_) return;
+  if (!player_.RoomForChannel()) {
+    // Silent: nothing to wait for or to play.
+    Finish(false);
+    return;
+  }
   channel_ = MakeRef<TZolChannel>(&player_, id_, sound, filePosition, start, end);
   player_.Preload(channel_);
 }

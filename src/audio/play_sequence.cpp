@@ -60,6 +60,12 @@ void TPlaySequence::Pump(double a) {
     if (repeat) item.start += double(i / count) * playList_.TotalLength();
     if (item.start >= a + 5000) break;
     if (item.start + item.duration <= a) continue;
+    // No room now: the item is looked at again at the next step; a sequence
+    // holding nothing has nothing to wait for.
+    if (!player_.RoomForChannel()) {
+      if (channels_.empty()) ready_ = true;
+      break;
+    }
     LogText("Preload " + item.fileName.substr(0, 64));
     Preload(item, std::max(a - item.start, 0.0));
     // A repeating list of zero length would never stop looking.

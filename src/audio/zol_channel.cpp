@@ -5,6 +5,18 @@
 
 namespace zol {
 
+TZolChannel::TZolChannel(TZolMusicPlayer* player, int32_t itemId, std::string name, int32_t filePosition,
+                         double start, double end)
+    : player_(player),
+      itemId(itemId),
+      name(std::move(name)),
+      filePosition(filePosition),
+      start(start),
+      end(end),
+      tally_(player ? player->Tally() : nullptr) {
+  if (tally_) ++tally_->live;
+}
+
 void TZolChannel::Start() {
   if (!ready || playing) return;
   playing = true;
@@ -26,6 +38,8 @@ void TZolChannel::Dispose() {
     mixerChannel.reset();
     LogText("+++++++++++++++++++ Destroy Channel " + name + " Time " + std::to_string(LogTick()));
   }
+  if (tally_) --tally_->live;
+  tally_ = nullptr;
   TRefObject::Dispose();
 }
 

@@ -15,16 +15,18 @@ namespace zol {
 
 class TZolMusicPlayer;
 
+// How many channels of one player are alive, wherever they are held (the
+// player's items, the loader's queue): what bounds the decoders a show can
+// make the player open. Shared by the player and its channels.
+class TChannelTally : public TRefObject {
+ public:
+  std::atomic<int32_t> live{0};
+};
+
 class TZolChannel : public TRefObject {
  public:
   TZolChannel(TZolMusicPlayer* player, int32_t itemId, std::string name, int32_t filePosition, double start,
-              double end)
-      : player_(player),
-        itemId(itemId),
-        name(std::move(name)),
-        filePosition(filePosition),
-        start(start),
-        end(end) {}
+              double end);
 
   // Joins the player's start list (when ready and not playing).
   void Start();
@@ -45,6 +47,9 @@ class TZolChannel : public TRefObject {
 
  protected:
   void Dispose() override;
+
+ private:
+  TRef<TChannelTally> tally_;
 };
 
 }  // namespace zol

@@ -173,6 +173,7 @@ void TZolMusicPlayer::Schedule(bool initial, double until, double from) {
     const int64_t first = int64_t(std::trunc(from / total)) + (initial ? 0 : 1);
     const int64_t last = repeats ? int64_t(std::trunc(until / total)) : 0;
     for (int64_t k = std::max<int64_t>(first, 0); k <= last; ++k) {
+      if (!RoomForItem()) break;
       const double showStart = double(k) * total;
       const double start = from < showStart ? showStart : from;
       const double offset = from < showStart ? 0 : from - showStart;
@@ -195,6 +196,7 @@ void TZolMusicPlayer::Schedule(bool initial, double until, double from) {
       s = from;
     }
     if (offset >= info.duration) continue;
+    if (!RoomForItem()) break;
     auto comment = std::make_unique<TPlayComment>(*this);
     comment->MakeChannel(info.sound, int32_t(std::lround(offset)), s, s + info.duration - offset);
     items_.push_back(std::move(comment));
@@ -225,6 +227,7 @@ void TZolMusicPlayer::RunStep() {
             std::to_string(LogTick()));
   }
   std::erase_if(items_, [](const std::unique_ptr<TPlayItem>& item) { return item->Finished(); });
+  if (crowded_ && items_.size() < kMaxItems / 2 && tally_->live < kMaxChannels / 2) crowded_ = false;
   bool allReady = true;
   for (const auto& item : items_) allReady = allReady && item->Ready();
   ready_ = running || allReady;
@@ -240,6 +243,24 @@ void TZolMusicPlayer::Pump() {
   loader_->ProcessEvents();
   Events().Process();
   RunStep();
+}
+
+bool TZolMusicPlayer::RoomForChannel() {
+  if (tally_->live < kMaxChannels) return true;
+  NoteCrowded();
+  return false;
+}
+
+bool TZolMusicPlayer::RoomForItem() {
+  if (items_.size() < kMaxItems) return true;
+  NoteCrowded();
+  return false;
+}
+
+void TZolMusicPlayer::NoteCrowded() {
+  if (crowded_) return;
+  crowded_ = true;
+  LogText("Too many sounds at once: the ones that do not fit stay silent");
 }
 
 void TZolMusicPlayer::Preload(TRef<TZolChannel> channel) {

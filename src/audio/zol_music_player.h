@@ -18,6 +18,7 @@
 #include "audio/music_loader.h"
 #include "audio/music_player_class.h"
 #include "audio/play_item.h"
+#include "audio/zol_channel.h"
 #include "audio/zol_music_source.h"
 #include "foundation/zol_thread.h"
 
@@ -36,6 +37,13 @@ struct TMusicPlayerOptions {
 class TZolMusicPlayer : public TZolThread, public TMusicClock {
  public:
   static constexpr double kWindowMs = 5000;
+  // The most sound channels open at once, and the most play items (playlist
+  // passes and sounds of slides) scheduled at once. Real shows stay far
+  // below; a show that repeats every few milliseconds or packs thousands of
+  // sounds together would otherwise open thousands of decoders. What does
+  // not fit stays silent (logged once per crowded stretch).
+  static constexpr int32_t kMaxChannels = 64;
+  static constexpr size_t kMaxItems = 256;
 
   // Raises EAssertion "No ZolSource for ZolMusicPlayer" without a project.
   TZolMusicPlayer(TRef<TZolSource> project, TMusicPlayerOptions options = {});
@@ -64,6 +72,9 @@ class TZolMusicPlayer : public TZolThread, public TMusicClock {
 
   // --- for play items and channels (player thread)
   int32_t NextItemId();
+  // Whether another channel may be made now (logs the first refusal).
+  bool RoomForChannel();
+  const TRef<TChannelTally>& Tally() const { return tally_; }
   void Preload(TRef<TZolChannel> channel);
   void ReleaseChannel(TRef<TZolChannel> channel);
   void AddToStartList(TZolChannel* channel);
@@ -86,6 +97,8 @@ class TZolMusicPlayer : public TZolThread, public TMusicClock {
   double SlideBegin(int j) const;
   double SlideNextBegin(int j) const;
   void RunStep();
+  bool RoomForItem();
+  void NoteCrowded();
 
   TRef<TZolSource> project_;
   TRef<TFileAccessor> accessor_;
@@ -95,6 +108,8 @@ class TZolMusicPlayer : public TZolThread, public TMusicClock {
   const bool manual_;
   std::vector<TRef<TZolChannel>> startList_;
   std::vector<std::unique_ptr<TPlayItem>> items_;
+  TRef<TChannelTally> tally_ = MakeRef<TChannelTally>();
+  bool crowded_ = false;  // a channel or item was refused since the last time there was room
   TPlaySequence* currentSequence_ = nullptr;
   TPlayComment* currentComment_ = nullptr;
   int slideIndex_ = 0;

@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "foundation/log.h"
-#include "shell/music_density.h"
 #include "shell/sound_file_check.h"
 
 namespace zol {
@@ -20,16 +19,7 @@ constexpr int kMaxReadyPumps = 20;
 TRenderSoundtrack::TRenderSoundtrack(TRef<TZolSource> source, const std::string& path)
     : source_(std::move(source)), device_(MakeRef<TVirtualWaveOutDevice>(path)) {
   try {
-    // The player opens every sound due within five seconds: a show that
-    // would keep too many open at once would run out of memory or time.
-    // Checked on a music source of our own, before the player schedules.
     TRef<TZolMusicSource> music = MakeRef<TZolMusicSource>(source_);
-    const int64_t channels = MusicChannelsAhead(*music);
-    if (channels > kMaxChannelsAhead) {
-      Fail("the show's music would keep " + std::to_string(channels) + " sounds open at once (at most " +
-           std::to_string(kMaxChannelsAhead) + " here): not played");
-      return;
-    }
     TRef<TFileAccessor> files =
         source_->FileAccessor() ? TRef<TFileAccessor>(source_->FileAccessor()) : DefaultFileAccessor();
     for (const std::string& problem : FindUnplayableSoundFiles(*music, *files)) {

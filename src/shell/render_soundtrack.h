@@ -24,14 +24,9 @@ class TRenderSoundtrack {
   // The player is stepped every 10 ms of show time (its own thread steps
   // every 5 ms of real time); channels start and stop at these steps.
   static constexpr int64_t kStepFrames = 441;
-  // A show whose music would keep more sounds open at once (each with its
-  // decoder and two seconds of buffer) is not played: see MusicChannelsAhead.
-  static constexpr int64_t kMaxChannelsAhead = 64;
-
   // The mix of SOURCE's music goes to PATH; raises EStreamError when PATH
-  // cannot be made. A show whose music cannot be set up at all, or would
-  // keep more than kMaxChannelsAhead sounds open, plays silence; the reason
-  // is logged and listed in Problems.
+  // cannot be made. A show whose music cannot be set up at all plays
+  // silence; the reason is logged and listed in Problems.
   TRenderSoundtrack(TRef<TZolSource> source, const std::string& path);
   ~TRenderSoundtrack();
   TRenderSoundtrack(const TRenderSoundtrack&) = delete;

@@ -3,6 +3,8 @@
 // comment; the silent device's ms clock; the music source's composition.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <thread>
 
 #include "audio/composite_params.h"
@@ -109,6 +111,30 @@ TEST_F(ScheduleTest, PlaylistAcrossSlideBoundariesStartsAndStopsAtTheRightSample
   for (int64_t f = int64_t(6000 * 44.1) + 1; f < int64_t(6400 * 44.1); ++f)
     ASSERT_EQ(mix[size_t(f) * 2 + 1], 0) << f;
   EXPECT_NEAR(player->Position(), 6500, 0.5);
+}
+
+// A crafted show: 2 ms long, repeating, its music a 2 ms item per pass in
+// sync mode. The five-second window would hold 2,500 passes, each opening a
+// decoder; the player keeps to its limits and the rest stays silent.
+TEST_F(ScheduleTest, AShowOfThousandsOfPassesOpensBoundedlyManySounds) {
+  const std::string text =
+      "object Music:Music\r\n object t:TMusicTrack\r\n  object i1:TMusicItem\r\n   FileName=" +
+      (dir_ / "m1.wav") +
+      "\r\n   Duration=2\r\n  end\r\n end\r\nend\r\n[Main]\r\nopt_syncmode=1\r\nopt_repeat=repeat\r\n"
+      "[Times]\r\nopt_slidescount=1\r\nopt_synchpos1=2\r\n[Slide1]\r\n";
+  TRef<TIniFile> tree = MakeRef<TIniFile>();
+  ASSERT_TRUE(tree->Load(text));
+  TRef<TZolMusicPlayer> player =
+      Player(MakeRef<TZolSource>(MakeRef<TFileAccessor>(MakeRef<TRealFileSource>()), tree));
+  StartAt(*player, 0);
+  int32_t most = 0;
+  for (int step = 0; step < 50; ++step) {
+    Play(*player, 10);
+    most = std::max(most, player->Tally()->live.load());
+  }
+  EXPECT_GT(most, 0);
+  EXPECT_LE(most, TZolMusicPlayer::kMaxChannels);
+  EXPECT_NEAR(player->Position(), 500, 15);
 }
 
 TEST_F(ScheduleTest, PauseHoldsTheClock) {
