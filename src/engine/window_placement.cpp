@@ -5,13 +5,13 @@
 
 namespace zol {
 
-TWindowPlacement PlaceShowWindow(const TWindowRequest& request, const TPlacementOptions& options,
+TWindowPlacement PlaceShowWindow(const TWindowGeometry& request, const TPlacementOptions& options,
                                  const TPlacementScreens& screens) {
   TWindowPlacement placement;
-  const bool framed = request.mode == TWindowMode::Framed;
+  const bool framed = request.mode == TDisplayMode::Bordered;
   placement.style =
       framed ? (options.resize ? TFrameStyle::Sizeable : TFrameStyle::Fixed) : TFrameStyle::None;
-  placement.exclusive = request.mode == TWindowMode::FullScreen;
+  placement.exclusive = request.mode == TDisplayMode::FullScreen;
 
   platform::ScreenRect area = screens.desktop;
   if (!options.desktopAlign && !screens.monitors.empty()) {

@@ -8,19 +8,12 @@
 #include <optional>
 #include <vector>
 
+#include "engine/engine_event.h"
 #include "platform/window_output.h"
 
 namespace zol {
 
-// The display modes the engine reports with a window request.
-enum class TWindowMode : int { FullScreen = 0, Framed = 1, Frameless = 2 };
 enum class TFrameStyle { None, Fixed, Sizeable };
-
-struct TWindowRequest {
-  int width = 640;
-  int height = 480;
-  TWindowMode mode = TWindowMode::Framed;
-};
 
 struct TPlacementOptions {
   bool resize = false;         // "-resize": a framed window can be resized
@@ -43,7 +36,8 @@ struct TWindowPlacement {
   bool exclusive = false;       // full screen
 };
 
-TWindowPlacement PlaceShowWindow(const TWindowRequest& request, const TPlacementOptions& options,
+// The place of the window the engine asks for with REQUEST.
+TWindowPlacement PlaceShowWindow(const TWindowGeometry& request, const TPlacementOptions& options,
                                  const TPlacementScreens& screens);
 
 }  // namespace zol
