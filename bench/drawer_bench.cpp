@@ -19,11 +19,11 @@
 #include "render/color.h"
 #include "render/draw_item.h"
 #include "render/drawer/t3d_drawer.h"
-#include "render/memory_picture.h"
 #include "render/gl/gl_engine.h"
 #include "render/headless_draw_device.h"
 #include "render/image_draw_params.h"
 #include "render/image_texture.h"
+#include "render/memory_picture.h"
 #include "render/surface_3d.h"
 
 namespace zol {
@@ -92,15 +92,9 @@ const std::vector<TRef<TPixelImage>>& Pictures() {
 }
 
 void DrawerFrames(benchmark::State& state, bool blur, TTextureFiltering filtering) {
-  InstallGLEngine();
-  auto device = MakeRef<THeadlessDrawDevice>(kWidth, kHeight);
-  auto drawer = MakeRef<T3DDrawer>();
-  drawer->Open(device.get());
-  if (!drawer->IsReady()) {
-    state.SkipWithError("no GL context");
-    return;
-  }
-  drawer->SetUploadBudget(-1);
+  THeadlessOutput<T3DDrawer> output = OpenDrawer(state, kWidth, kHeight);
+  if (!output) return;
+  T3DDrawer* drawer = output.drawing.get();
   std::vector<TRef<TMemoryPicture>> pictures;
   std::vector<TRef<TPictureItem>> items;
   for (int i = 0; i < kPictures; ++i) {
@@ -134,14 +128,9 @@ void BM_DrawerBilinear(benchmark::State& state) {
 }
 
 void BM_ScreenQuads(benchmark::State& state) {
-  InstallGLEngine();
-  auto device = MakeRef<THeadlessDrawDevice>(kWidth, kHeight);
-  auto screen = MakeRef<T3DScreen>();
-  screen->Bind(device.get());
-  if (!screen->Renderer()) {
-    state.SkipWithError("no GL context");
-    return;
-  }
+  THeadlessOutput<T3DScreen> output = OpenScreen(state, kWidth, kHeight);
+  if (!output) return;
+  T3DScreen* screen = output.drawing.get();
   std::vector<TRef<TImageTexture>> textures;
   for (int i = 0; i < kPictures; ++i)
     textures.push_back(MakeRef<TImageTexture>(*screen, Pictures()[size_t(i)]));

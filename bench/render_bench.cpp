@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "frame_timing.h"
 #include "platform/egl_headless_context.h"
 #include "platform/gl_context.h"
-#include "frame_timing.h"
 #include "render/color.h"
 #include "render/gl/gl_engine.h"
 #include "render/headless_draw_device.h"
@@ -60,14 +60,9 @@ bool MaximumRun(int run) {
 }
 
 void ScreenFrames(benchmark::State& state, bool present) {
-  InstallGLEngine();
-  auto device = MakeRef<THeadlessDrawDevice>(kWidth, kHeight);
-  auto screen = MakeRef<T3DScreen>();
-  screen->Bind(device.get());
-  if (!screen->Renderer()) {
-    state.SkipWithError("no GL context");
-    return;
-  }
+  THeadlessOutput<T3DScreen> output = OpenScreen(state, kWidth, kHeight);
+  if (!output) return;
+  T3DScreen* screen = output.drawing.get();
   std::vector<TRef<TImageTexture>> textures;
   for (int t = 0; t < kTextures; ++t) textures.push_back(MakeRef<TImageTexture>(*screen, Picture(t)));
   const uint32_t white[4] = {kOpaqueWhite, kOpaqueWhite, kOpaqueWhite, kOpaqueWhite};

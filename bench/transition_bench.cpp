@@ -24,10 +24,10 @@
 #include "render/color.h"
 #include "render/draw_item.h"
 #include "render/drawer/t3d_drawer.h"
-#include "render/memory_picture.h"
 #include "render/gl/gl_engine.h"
 #include "render/headless_draw_device.h"
 #include "render/image_draw_params.h"
+#include "render/memory_picture.h"
 #include "render/surface_3d.h"
 #include "transitions/slide_transition_driver.h"
 
@@ -131,16 +131,10 @@ double CpuMs(clockid_t clock) {
 }
 
 void TransitionFrames(benchmark::State& state, const TFamily& family, int width, int height) {
-  InstallGLEngine();
   InstallTransitions();
-  auto device = MakeRef<THeadlessDrawDevice>(width, height);
-  auto drawer = MakeRef<T3DDrawer>();
-  drawer->Open(device.get());
-  if (!drawer->IsReady()) {
-    state.SkipWithError("no GL context");
-    return;
-  }
-  drawer->SetUploadBudget(-1);
+  THeadlessOutput<T3DDrawer> output = OpenDrawer(state, width, height);
+  if (!output) return;
+  T3DDrawer* drawer = output.drawing.get();
   auto first = MakeRef<TMemoryPicture>(Photo(width, height, 0));
   auto second = MakeRef<TMemoryPicture>(Photo(width, height, 1));
   auto outgoing = MakeRef<TSlideItem>(*first);
