@@ -18,6 +18,11 @@ std::optional<int> DisplayBitsPerPixel();
 // text goes to standard error instead. A carriage return starts a new line.
 void ShowWarningMessage(const std::string& caption, const std::string& text);
 
+// A modal question with two buttons; true when the user chose YES. Without
+// a display (or when the box cannot be shown) the answer is no.
+bool AskYesNo(const std::string& caption, const std::string& text, const std::string& yes,
+              const std::string& no);
+
 // Keeps the desktop's screen saver from starting (true) or lets it again.
 void InhibitScreenSaver(bool inhibit);
 

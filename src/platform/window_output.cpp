@@ -82,6 +82,25 @@ void OutputWindow::SetAlwaysOnTop(bool on) {
   SDL_SetWindowAlwaysOnTop(window_, on ? SDL_TRUE : SDL_FALSE);
 }
 
+void OutputWindow::SetFrame(bool bordered, bool resizable) {
+  SDL_SetWindowBordered(window_, bordered ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowResizable(window_, resizable ? SDL_TRUE : SDL_FALSE);
+}
+
+void OutputWindow::SetTitle(const std::string& title) {
+  SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void OutputWindow::SetCursorShown(bool shown) {
+  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+ScreenRect OutputWindow::FrameSize() const {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return {};
+  return {left, top, right, bottom};
+}
+
 void OutputWindow::Show() {
   SDL_ShowWindow(window_);
 }

@@ -39,6 +39,13 @@ class OutputWindow {
   bool IsFullScreen() const;
   bool HasInputFocus() const;
   void SetAlwaysOnTop(bool on);
+  // A frame (title bar and borders) or none; whether the user may resize it.
+  void SetFrame(bool bordered, bool resizable);
+  void SetTitle(const std::string& title);
+  void SetCursorShown(bool shown);
+  // The frame's thickness on each side (left, top, right, bottom); all 0
+  // without a frame or when the window system does not say.
+  ScreenRect FrameSize() const;
   void Show();
   // Handles the window events queued so far (moves, resizes, focus).
   void PumpEvents();

@@ -23,6 +23,8 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/process.h"
+#include "render/gl/gl_engine.h"
+#include "shell/main_form.h"
 #include "shell/picture_command.h"
 #include "shell/render_command.h"
 #include "shell/screen_saver_state.h"
@@ -61,6 +63,15 @@ void ReturnForegroundToStarter(TCommandLine& commandLine) {
   unsigned long long id = strtoull(last.c_str(), &end, 10);
   if (last.empty() || *end != '\0' || last[0] == '-') return;
   platform::BringWindowToFront(id);
+}
+
+// The show in the main window until the window closes.
+int RunShowWindow(TCommandLine& commandLine) {
+  InstallGLEngine();
+  TMainForm form(commandLine);
+  if (!form.OpenFirstShow()) return 1;
+  form.Run();
+  return ProcessExitCode();
 }
 
 }  // namespace
@@ -121,11 +132,13 @@ int RunViewerProcess(int argc, char** argv) {
   // 6. Colour-management overrides.
   ColourOverrides() = ParseColourOverrides(commandLine);
 
-  // 7-9. The show window and its message loop arrive with the main window;
-  // until then the reports of the command line run here.
+  // 7-9. The reports of the command line, or the show in its window.
+  const bool report =
+      commandLine.HasOption("info") || commandLine.HasOption("picture") || commandLine.HasOption("render");
   if (commandLine.HasOption("info")) SetProcessExitCode(RunShowInfo(commandLine));
   if (commandLine.HasOption("picture")) SetProcessExitCode(RunPictureCommand(commandLine));
   if (commandLine.HasOption("render")) SetProcessExitCode(RunRenderCommand(commandLine));
+  if (!report && platform::HasDisplay()) SetProcessExitCode(RunShowWindow(commandLine));
 
   // 10.
   ReturnForegroundToStarter(commandLine);
