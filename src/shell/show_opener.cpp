@@ -24,7 +24,7 @@ std::string Extension(const std::string& path) {
 // ("zolviewer -info show.zol").
 std::optional<std::string> FirstPlainArgument(TCommandLine& commandLine) {
   if (auto first = commandLine.OptionValue("", 1)) return first;
-  for (const char* flag : {"info", "log", "filelog", "cover", "noicc", "desktopalign", "resize"})
+  for (const char* flag : {"info", "log", "filelog", "cover", "noicc", "desktopalign", "resize", "allowrun"})
     if (auto value = commandLine.OptionValue(flag)) return value;
   return std::nullopt;
 }

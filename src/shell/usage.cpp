@@ -42,6 +42,7 @@ constexpr TOptionRow kOptions[] = {
     {"-display N", "full-screen monitor number, 1-based", "display"},
     {"-desktopalign", "full screen over the whole desktop", "desktopalign"},
     {"-resize", "windowed mode with a resizable frame", "resize"},
+    {"-allowrun", "let the show start the programs it names without asking", "allowrun"},
     {"/s", "required to run as a screen saver", ""},
     {"-picture NAME -o OUT.png [-level N]",
      "write the stored picture NAME as the player decodes it (turned, colour-managed, at pyramid level N), "
