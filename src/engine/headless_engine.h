@@ -53,6 +53,8 @@ class THeadlessEngine {
   TRef<TPixelImage> RunTo(double ms) { return engine_->RunTo(ms); }
   // Plays on until MS without drawing (events are posted between the two).
   void AdvanceTo(double ms) { engine_->AdvanceTo(ms); }
+  // Draws the frame of the clock's current reading without reading it back.
+  bool DrawNow() { return engine_->DrawNow(); }
   double Now() const { return engine_->VirtualNow(); }
 
   TZolEngine& Engine() const { return *engine_; }

@@ -91,6 +91,7 @@ void TZolEngine::StopLoader() {
 }
 
 void TZolEngine::ReleaseSlides() {
+  if (containers_.empty()) return;
   T3DDrawer& drawer = controller_->Drawer();
   for (const TRef<TDrawContainer>& container : containers_)
     if (TZolSlide* slide = container->Slide()) slide->ReleaseDevice(drawer);

@@ -103,6 +103,9 @@ class TZolEngine : public TCustomZolEngine {
   // Steps until MS, draws the frame of that moment and returns it; none
   // when it could not be drawn or read back.
   TRef<TPixelImage> RunTo(double ms);
+  // One step at the clock's current reading that draws its frame (without
+  // reading it back); whether it was drawn.
+  bool DrawNow();
   // Milliseconds since the show first ran.
   double VirtualNow() const { return virtualNow_; }
   // The output the music plays on (none before a show was opened).
@@ -121,7 +124,7 @@ class TZolEngine : public TCustomZolEngine {
   const TBarrier& NextBarrier() const { return barrier_; }
   const TAppStart& NextAppStart() const { return appStart_; }
   const std::vector<TRef<TDrawContainer>>& Containers() const { return containers_; }
-  int FramesDrawn() const { return framesDrawn_; }
+  int FramesDrawn() const { return framesDrawn_.load(); }
   int FramesNotDrawn() const { return framesNotDrawn_; }
   TRootItem& Root() const { return *root_; }
   TZolDrawController& Controller() const { return *controller_; }
@@ -209,7 +212,7 @@ class TZolEngine : public TCustomZolEngine {
   std::atomic<float> volume_{1.0f};
   bool frameDrawn_ = true;
   int framesNotDrawn_ = 0;
-  int framesDrawn_ = 0;
+  std::atomic<int> framesDrawn_{0};  // read by tests on other threads
   double lastFrameTick_ = -1e9;
   bool forceRedraw_ = false;
   std::atomic<int64_t> backgroundOverride_{-1};  // 0xRRGGBB, or -1 for the show's

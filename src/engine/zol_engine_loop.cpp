@@ -370,13 +370,18 @@ void TZolEngine::AdvanceTo(double ms) {
   }
 }
 
-TRef<TPixelImage> TZolEngine::RunTo(double ms) {
-  AdvanceTo(ms);
-  // The frame of this moment is drawn whether or not anything changed.
+bool TZolEngine::DrawNow() {
+  ZOL_CHECK(options_.virtualClock, "DrawNow without virtual clock");
+  // The frame of this moment is drawn whether or not anything changed; when
+  // the slides are not ready for it, the root as it stands.
   forceRedraw_ = true;
   MainLoopStep(true);
-  if (!frameDrawn_ && !DrawRoot()) return nullptr;
-  return Capture();
+  return frameDrawn_ || DrawRoot();
+}
+
+TRef<TPixelImage> TZolEngine::RunTo(double ms) {
+  AdvanceTo(ms);
+  return DrawNow() ? Capture() : nullptr;
 }
 
 }  // namespace zol

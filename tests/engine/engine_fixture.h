@@ -6,6 +6,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/draw_container.h"
 
 #include "engine/slide_producer.h"
 #include "foundation/ini_file.h"
@@ -40,6 +43,14 @@ inline std::string ThreeSlides(std::string_view mainItems = "", std::string_view
          "[Times]\nopt_slidescount=3\nopt_synchpos1=5000\nopt_synchpos2=10000\nopt_synchpos3=15000\n" +
          SlideSection(1, "bstyle=1\nbcolor=255\n", BoxObject("A")) + SlideSection(2, "", BoxObject("B")) +
          SlideSection(3, "", BoxObject("C")) + std::string(extra);
+}
+
+// The indices of CONTAINERS, "2,3,4".
+inline std::string Indices(const std::vector<TRef<TDrawContainer>>& containers) {
+  std::string text;
+  for (const TRef<TDrawContainer>& container : containers)
+    text += (text.empty() ? "" : ",") + std::to_string(container->Index());
+  return text;
 }
 
 inline TRef<TSlideProducer> ProducerOf(std::string_view text, TSize output = {1920, 1080}) {

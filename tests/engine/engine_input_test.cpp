@@ -112,15 +112,20 @@ class TTestOverlay : public TEngineOverlay {
   bool skipPanel = false;
 };
 
-TEST(EngineInput, AnOverlayIsToldTheTimeOfferedTheMouseFirstAndDrawnAboveTheSlides) {
-  TTestOverlay* overlay = nullptr;
+// A run whose overlay is a TTestOverlay, put in OVERLAY when made.
+THeadlessSetup WithTestOverlay(TTestOverlay*& overlay) {
   THeadlessSetup setup;
-  setup.overlay = [&](const TOverlaySetup& made) {
+  setup.overlay = [&overlay](const TOverlaySetup& made) {
     auto created = MakeRef<TTestOverlay>(made);
     overlay = created.get();
     return created;
   };
-  std::unique_ptr<THeadlessEngine> run = Headless(ClickableShow(), setup);
+  return setup;
+}
+
+TEST(EngineInput, AnOverlayIsToldTheTimeOfferedTheMouseFirstAndDrawnAboveTheSlides) {
+  TTestOverlay* overlay = nullptr;
+  std::unique_ptr<THeadlessEngine> run = Headless(ClickableShow(), WithTestOverlay(overlay));
   ASSERT_TRUE(run && overlay);
   TZolEngine& engine = run->Engine();
   EXPECT_EQ(overlay->setup.showLength, 8000);
@@ -150,16 +155,10 @@ TEST(EngineInput, AnOverlayIsToldTheTimeOfferedTheMouseFirstAndDrawnAboveTheSlid
 
 TEST(EngineInput, ADialogThatPausesTheShowHoldsItUntilItIsClosed) {
   TTestOverlay* overlay = nullptr;
-  THeadlessSetup setup;
-  setup.overlay = [&](const TOverlaySetup& made) {
-    auto created = MakeRef<TTestOverlay>(made);
-    overlay = created.get();
-    return created;
-  };
   const std::string dialogs =
       "[dialog_1_]\nhelp=1\nobject Container:Root\nend\n"
       "[dialog_note]\nDialogPause=0\nobject Container:Root\nend\n";
-  std::unique_ptr<THeadlessEngine> run = Headless(ClickableShow(dialogs), setup);
+  std::unique_ptr<THeadlessEngine> run = Headless(ClickableShow(dialogs), WithTestOverlay(overlay));
   ASSERT_TRUE(run && overlay);
   TZolEngine& engine = run->Engine();
   run->RunTo(1000);

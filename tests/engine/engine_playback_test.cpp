@@ -348,6 +348,11 @@ TEST(EnginePlayback, ShowsThatCannotBePlayedAreRefusedWithTheirMessage) {
     }
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
   }
+  // A show without slides plays its background (no hang, no crash).
+  std::unique_ptr<THeadlessEngine> empty =
+      Headless("[Main]\nopt_scr_hidercolor=" + std::to_string(kGrey) + "\n[Times]\nopt_slidescount=0\n");
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(PixelIs(empty->RunTo(1000).get(), 80, 45, kGrey));
   // Through the queue a damaged show leaves the engine without a show, running on.
   std::unique_ptr<THeadlessEngine> run = Headless(ShowText(ThreeColours()));
   ASSERT_TRUE(run);

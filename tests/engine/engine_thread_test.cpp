@@ -64,6 +64,12 @@ TEST(EngineThread, PlaysAShowAgainstTheRealClockAndReportsToTheMainThread) {
   }
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->Width(), 160);
+  // A frame that does not change is not drawn again (once the frame that
+  // shows the stop is out).
+  platform::SleepMs(50);
+  const int drawn = engine->FramesDrawn();
+  platform::SleepMs(200);
+  EXPECT_EQ(engine->FramesDrawn(), drawn);
 }
 
 TEST(EngineThread, EventsArrivingDuringShutdownAreDroppedSafely) {

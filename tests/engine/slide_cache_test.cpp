@@ -15,16 +15,10 @@ namespace zol {
 namespace {
 
 using test::BoxObject;
+using test::Indices;
 using test::ProducerOf;
 using test::SlideSection;
 using test::ThreeSlides;
-
-std::string Indices(const std::vector<TRef<TDrawContainer>>& containers) {
-  std::string text;
-  for (const TRef<TDrawContainer>& container : containers)
-    text += (text.empty() ? "" : ",") + std::to_string(container->Index());
-  return text;
-}
 
 // A cache over the three-slide show recording what the loader is told.
 struct TCacheRig {

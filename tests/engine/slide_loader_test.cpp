@@ -18,15 +18,9 @@
 namespace zol {
 namespace {
 
+using test::Indices;
 using test::SourceOf;
 using test::ThreeSlides;
-
-std::string Indices(const std::vector<TRef<TDrawContainer>>& containers) {
-  std::string text;
-  for (const TRef<TDrawContainer>& container : containers)
-    text += (text.empty() ? "" : ",") + std::to_string(container->Index());
-  return text;
-}
 
 TEST(SlideShowParams, TheWindowAShowAsksFor) {
   const TSize screen{1920, 1200};
