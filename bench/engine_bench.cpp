@@ -6,9 +6,10 @@
 // - BM_EnginePlay: the engine's steps up to the frame's time (loading the
 //   slides, which the loader thread does meanwhile in a window), then the
 //   frame composed and drawn until the device has finished it (a one-pixel
-//   read). Counters: frames per second of wall time, ms per frame, and the
+//   read). Counters: frames per second of wall time, ms per frame, the
 //   share of frames whose composition (the frame's step and drawing) took
-//   longer than a 60 Hz frame, 16.7 ms.
+//   longer than a 60 Hz frame, 16.7 ms, and what the steps before each
+//   frame cost.
 // - BM_EngineRender: every fourth of those frames read back whole, as
 //   -render writes them (15 frames a second of the clock).
 // - BM_FrameRenderer: the reference in the same run: the same frames read
@@ -142,6 +143,13 @@ void Report(benchmark::State& state, const std::vector<double>& frameMs, const s
   const auto over = std::count_if(sorted.begin(), sorted.end(), [](double ms) { return ms > kBudgetMs; });
   state.counters["share_over_16_7ms"] = double(over) / double(sorted.size());
   state.counters["median_ms"] = sorted[sorted.size() / 2];
+  if (!composeMs.empty()) {
+    // What the steps between frames cost (the clock, the loader's slides,
+    // the music): the frame's time beyond its composition.
+    double steps = 0;
+    for (size_t i = 0; i < frameMs.size(); ++i) steps += frameMs[i] - composeMs[i];
+    state.counters["steps_ms_per_frame"] = steps / double(frameMs.size());
+  }
   state.counters["p95_ms"] = sorted[sorted.size() * 95 / 100];
 }
 
