@@ -204,5 +204,29 @@ TEST(EngineInput, WithoutAnOverlayTheRootDrawsTheLetterboxBars) {
   }
 }
 
+TEST(EngineInput, RequestsWithoutTheirPayloadOrOfUnknownNumbersChangeNothing) {
+  std::unique_ptr<THeadlessEngine> run = Headless(ClickableShow());
+  ASSERT_TRUE(run);
+  TZolEngine& engine = run->Engine();
+  run->RunTo(500);
+  CapturedLog log;
+  TThreadEventList& queue = engine.Events();
+  // Each request without its payload and with one of another kind.
+  for (TEngineRequest request :
+       {TEngineRequest::SlideList, TEngineRequest::OpenOrSeek, TEngineRequest::SetPause}) {
+    queue.Post(int32_t(request));
+    queue.Post(int32_t(request), MakeRef<TMouseData>(TMouseEvent{}));
+  }
+  queue.Post(int32_t(TEngineRequest::Mouse));
+  queue.Post(int32_t(TEngineRequest::Mouse), MakeRef<TModeData>(true));
+  queue.Post(999, MakeRef<TModeData>(true));
+  TRef<TPixelImage> frame = run->RunTo(1000);
+  EXPECT_NE(log.Text().find("Unknown EventID 999"), std::string::npos) << log.Text();
+  EXPECT_TRUE(engine.Playing());
+  EXPECT_FALSE(engine.Paused());
+  EXPECT_EQ(engine.SharedTime(), 1000);
+  EXPECT_TRUE(PixelIs(frame.get(), 5, 45, kRed));
+}
+
 }  // namespace
 }  // namespace zol::test
