@@ -19,24 +19,18 @@ void TZolShowViewer::SetBackgroundColor(std::optional<uint32_t> rgb) {
   if (engine_) engine_->SetBackgroundColor(rgb);
 }
 
+TZolShowViewer::TZolShowViewer(TViewerWindow& window, TRef<TZolEngine> engine, bool paused)
+    : window_(window), engineOptions_(engine->Options()), paused_(paused) {
+  WireEngine(std::move(engine));
+}
+
 bool TZolShowViewer::EngineRuns() const {
-  return engine_ && engine_->Started();
+  // An engine on a virtual clock has no thread: its owner steps it.
+  return engine_ && (engine_->Started() || engine_->Options().virtualClock);
 }
 
 void TZolShowViewer::MakeEngine(const TIniFile* project) {
-  engine_ = MakeRef<TZolEngine>(window_.MakeOutputDevice(), engineOptions_);
-  engine_->SetFirstFrameRoutine([this] {
-    if (shown_) return;
-    shown_ = true;
-    window_.ShowWindow();
-  });
-  engine_->SetPositionRoutine([this](const TPositionReport& report) {
-    position_ = report.position;
-    showLength_ = report.showLength;
-    if (onPosition_) onPosition_(report.position, report.ended);
-  });
-  engine_->SetEventRoutine([this](const TZolEventData& event) { HandleEvent(event); });
-  engine_->Outlet().SetWakeup([this] { window_.WakeUp(); });
+  WireEngine(MakeRef<TZolEngine>(window_.MakeOutputDevice(), engineOptions_));
   engine_->SetBackgroundColor(background_);
   engine_->EnableSlideEndActions(endActions_);
   if (!project) return;
@@ -56,6 +50,22 @@ void TZolShowViewer::MakeEngine(const TIniFile* project) {
     geometry.height = main.WindowHeight();
   }
   PlaceWindow(geometry);
+}
+
+void TZolShowViewer::WireEngine(TRef<TZolEngine> engine) {
+  engine_ = std::move(engine);
+  engine_->SetFirstFrameRoutine([this] {
+    if (shown_) return;
+    shown_ = true;
+    window_.ShowWindow();
+  });
+  engine_->SetPositionRoutine([this](const TPositionReport& report) {
+    position_ = report.position;
+    showLength_ = report.showLength;
+    if (onPosition_) onPosition_(report.position, report.ended);
+  });
+  engine_->SetEventRoutine([this](const TZolEventData& event) { HandleEvent(event); });
+  engine_->Outlet().SetWakeup([this] { window_.WakeUp(); });
 }
 
 void TZolShowViewer::Open(TRef<TFileAccessor> accessor, TRef<TIniFile> project, double position) {

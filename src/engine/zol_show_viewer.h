@@ -45,6 +45,11 @@ class TZolShowViewer : public TRefObject {
   using TFrameRoutine = std::function<void(TRef<TPixelImage> frame)>;
 
   TZolShowViewer(TViewerWindow& window, TPlacementOptions placement, TEngineOptions engineOptions);
+  // A viewer of ENGINE, already open and asked to be PAUSED or not, that
+  // its owner steps on a virtual clock (a headless run): requests are
+  // handled at the owner's next step, and the owner calls
+  // DispatchEngineEvents after each.
+  TZolShowViewer(TViewerWindow& window, TRef<TZolEngine> engine, bool paused);
 
   void EnableSlideEndActions(bool enabled);
   // The letterbox and empty-frame colour (0xRRGGBB); none: the show's.
@@ -82,6 +87,7 @@ class TZolShowViewer : public TRefObject {
 
  private:
   void MakeEngine(const TIniFile* project);
+  void WireEngine(TRef<TZolEngine> engine);
   void HandleEvent(const TZolEventData& event);
   void PlaceWindow(const TWindowGeometry& geometry);
   bool EngineRuns() const;

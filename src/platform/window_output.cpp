@@ -36,6 +36,10 @@ std::unique_ptr<OutputWindow> OutputWindow::Create(const std::string& title, con
 }
 
 OutputWindow::~OutputWindow() {
+  if (hand_) {
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    SDL_FreeCursor(hand_);
+  }
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // The last SDL user gives back what SDL keeps beyond its subsystems (its
@@ -93,6 +97,24 @@ void OutputWindow::SetTitle(const std::string& title) {
 
 void OutputWindow::SetCursorShown(bool shown) {
   SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void OutputWindow::SetPointerShape(PointerShape shape) {
+  if (shape == shape_) return;
+  if (shape == PointerShape::Hand && !hand_) hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  if (shape == PointerShape::Hand && !hand_) return;
+  shape_ = shape;
+  SDL_SetCursor(shape == PointerShape::Hand ? hand_ : SDL_GetDefaultCursor());
+}
+
+bool OutputWindow::CursorPosition(int& x, int& y) const {
+  int globalX = 0, globalY = 0, windowX = 0, windowY = 0, width = 0, height = 0;
+  SDL_GetGlobalMouseState(&globalX, &globalY);
+  SDL_GetWindowPosition(window_, &windowX, &windowY);
+  SDL_GetWindowSize(window_, &width, &height);
+  x = globalX - windowX;
+  y = globalY - windowY;
+  return SDL_GetMouseFocus() == window_ && x >= 0 && y >= 0 && x < width && y < height;
 }
 
 ScreenRect OutputWindow::FrameSize() const {

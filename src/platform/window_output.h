@@ -10,6 +10,7 @@
 #include <string>
 
 struct SDL_Window;
+struct SDL_Cursor;
 
 namespace zol::platform {
 
@@ -43,6 +44,10 @@ class OutputWindow {
   void SetFrame(bool bordered, bool resizable);
   void SetTitle(const std::string& title);
   void SetCursorShown(bool shown);
+  enum class PointerShape { Arrow, Hand };
+  void SetPointerShape(PointerShape shape);
+  // Where the cursor is in client pixels, and whether it is over this window.
+  bool CursorPosition(int& x, int& y) const;
   // The frame's thickness on each side (left, top, right, bottom); all 0
   // without a frame or when the window system does not say.
   ScreenRect FrameSize() const;
@@ -55,6 +60,8 @@ class OutputWindow {
   SDL_Window* Sdl() const { return window_; }
 
  private:
+  SDL_Cursor* hand_ = nullptr;  // made on first use, freed with the window
+  PointerShape shape_ = PointerShape::Arrow;
   SDL_Window* window_;
 };
 

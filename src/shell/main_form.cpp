@@ -1,32 +1,30 @@
 #include "shell/main_form.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 
-#include "audio/silent_wave_out_device.h"
 #include "foundation/log.h"
 #include "foundation/ms_clock.h"
 #include "model/show/zol_source.h"
+#include "package/disk_path.h"
+#include "package/exe_alias.h"
 #include "platform/display.h"
 #include "platform/program_start.h"
-#include "platform/special_folders.h"
-#include "platform/virtual_key.h"
 #include "platform/window_monitors.h"
 #include "render/window_draw_device.h"
 #include "shell/navigation_times.h"
+#include "shell/screen_saver_state.h"
+#include "shell/show_opener.h"
 #include "shell/viewer_process.h"
 
 namespace zol {
 namespace {
 
-namespace vk = platform::vk;
-
 constexpr const char* kErrorCaption = "Slideshow Error";
 // Mouse events right after the window was made are left alone (the click
 // that started the program may still be arriving).
 constexpr int32_t kMouseQuietMs = 1000;
-// Each wheel notch towards the user moves the show this far.
-constexpr int32_t kWheelStepMs = 700;
 
 TPlacementOptions PlacementOptions(TCommandLine& commandLine) {
   TPlacementOptions options;
@@ -52,6 +50,16 @@ TProgramStarts ProgramStarts(TCommandLine& commandLine) {
   return commandLine.HasOption("allowrun") ? TProgramStarts::Allowed : TProgramStarts::Ask;
 }
 
+std::string FolderOf(const std::string& path) {
+  return std::filesystem::path(path).parent_path().string();
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code error;
+  return a == b || std::filesystem::equivalent(a, b, error);
+}
+
 }  // namespace
 
 TMainForm::TMainForm(TCommandLine& commandLine)
@@ -64,15 +72,28 @@ TMainForm::TMainForm(TCommandLine& commandLine)
                                                "\r\rAllow this show to start programs?",
                                            "Allow", "Refuse");
                },
-               [](std::string_view message) { platform::ShowWarningMessage("", std::string(message)); }}) {
+               [](std::string_view message) { platform::ShowWarningMessage("", std::string(message)); }}),
+      viewer_(MakeRef<TZolShowViewer>(*this, PlacementOptions(commandLine), EngineOptions(commandLine))),
+      control_(*viewer_, *this, runner_),
+      monitor_({.hideState = [this](bool hidden) { CursorHidden(hidden); },
+                .insideChanged =
+                    [this](bool inside) {
+                      // Objects under the cursor learn that it left.
+                      if (!inside && viewer_)
+                        viewer_->Mouse({0, INT_MAX, INT_MAX, TMouseEventKind::Move, TMouseButton::None});
+                    },
+                .tick = [this] { TickCursor(); }}) {
+  startupMode_ = commandLine.ExactToken("-startup");
+  control_.SetStartupMode(startupMode_);
   std::string error;
   window_ = platform::OutputWindow::Create("ZolViewer", {0, 0, 640, 480}, false, error);
   if (!window_) LogText("No window: " + error);
-  viewer_ = MakeRef<TZolShowViewer>(*this, PlacementOptions(commandLine), EngineOptions(commandLine));
+  // Started by another program, the show stays above it.
+  if (window_ && startupMode_) window_->SetAlwaysOnTop(true);
   viewer_->EnableSlideEndActions(true);
-  viewer_->SetActionRoutine([this](const TZolActionInfo& action) { ExecuteAction(action); });
+  viewer_->SetActionRoutine([this](const TZolActionInfo& action) { control_.ActionFromEngine(action); });
   viewer_->SetPositionRoutine([this](int32_t, bool ended) {
-    if (ended && show_ && show_->EndMode() == TEndMode::Close) Close();
+    if (ended) ShowEnded();
   });
   createdAt_ = MsClock();
 }
@@ -83,51 +104,227 @@ TMainForm::~TMainForm() {
   window_.reset();
 }
 
-bool TMainForm::OpenFirstShow() {
-  if (!window_) {
-    platform::ShowWarningMessage(kErrorCaption, "No window can be opened on this display");
-    return false;
-  }
-  return OpenShow(ShowRequestFromCommandLine(commandLine_), commandLine_.GetStartPosition());
+void TMainForm::ShowError(const std::string& text) const {
+  platform::ShowWarningMessage(kErrorCaption, text);
 }
 
-bool TMainForm::OpenShow(const TShowRequest& request, StartPosition start) {
+bool TMainForm::OpenFirstShow() {
+  if (!window_) {
+    ShowError("No window can be opened on this display");
+    return false;
+  }
+  const TShowRequest request = ShowRequestFromCommandLine(commandLine_);
+  if (!request.isExecutable) commandLineProject_ = request.path;
+  if (!OpenShow(request.path, request.isExecutable, commandLine_.GetStartPosition())) return false;
+  packageVersion_ = locator_->Version();
+  viewer_->SetPaused(false);
+  return true;
+}
+
+bool TMainForm::OpenShow(const std::string& path, bool isExecutable, StartPosition start) {
+  const bool wasPlaying = !viewer_->Paused();
+  if (wasPlaying) viewer_->SetPaused(true);
+  const auto failed = [&] {
+    if (wasPlaying) viewer_->SetPaused(false);
+    return false;
+  };
   std::string message;
   TRef<TZolShowLocator> locator;
   try {
-    locator = OpenRequestedShow(request, message);
+    locator = OpenRequestedShow({path, isExecutable}, message);
   } catch (const std::exception& e) {
     message = e.what();
   }
   if (!locator) {
-    platform::ShowWarningMessage(kErrorCaption, message);
-    return false;
+    ShowError(message.empty() ? "Can`t Load Show" : message);
+    return failed();
   }
-  TRef<TZolSource> show = MakeRef<TZolSource>(locator->AccessorRef(), locator->ProjectRef());
+  TRef<TZolSource> show;
+  try {
+    show = MakeRef<TZolSource>(locator->AccessorRef(), locator->ProjectRef());
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+    return failed();
+  }
+  // A screen saver runs only when the desktop asks it to (/s), and only once.
+  if (show->IsScreenSaver()) {
+    if (AnotherInstanceRunning() || !(commandLine_.ExactToken("/s") || commandLine_.ExactToken("/S")))
+      return failed();
+  }
+  // The password dialog is not part of the player yet: every show passes.
+
   locator_ = locator;
-  show_ = show;
-  mapping_ = MakeRef<TInputMappingClass>(*show);
-  wheelEnabled_ = !show->Main().LockWheel();
+  control_.SetShow(show, FolderOf(path));
   window_->SetTitle(show->Main().Caption());
-  // Hidden at once (1), or after the interval (2, shown again by movement:
-  // the main window's cursor monitor comes with the overlay).
-  window_->SetCursorShown(show->Main().HideCursor() == 0);
-  showFolder_ = std::filesystem::path(request.path).parent_path().string();
+  ApplyCursorHiding(*show);
+  if (show->IsScreenSaver())
+    TScreenSaverState::Process().EnterRunning();
+  else
+    TScreenSaverState::Process().SuspendSystemSaver();
+
   double position = 0;
   if (start.isTime)
     position = start.index;
   else if (start.index > 0)
     position = SlideStartTime(*show, start.index - 1);
   viewer_->Open(locator->AccessorRef(), locator->ProjectRef(), position);
-  viewer_->SetPaused(false);
-  LogText("Open show: " + request.path);
+  if (wasPlaying) viewer_->SetPaused(false);
+
+  currentPath_ = path;
+  if (const std::string exeName = show->Main().ExeFileName(); !exeName.empty() && !isExecutable) {
+    currentPath_ = exeName;
+    SetExeAlias({exeName, path});
+  }
+  currentFolder_ = FolderOf(currentPath_);
+  LogText("Open show: " + path);
   return true;
 }
 
+void TMainForm::ApplyCursorHiding(const TZolSource& show) {
+  const int32_t now = MsClock();
+  int x = 0, y = 0;
+  window_->CursorPosition(x, y);
+  switch (show.Main().HideCursor()) {
+    case 1:  // hidden for good
+      monitor_.SetHideDelay(0, now);
+      monitor_.Reset(true, x, y, now);
+      break;
+    case 2:  // hidden after a rest; a move shows it again
+      monitor_.SetHideDelay(show.Main().HideCursorInterval() * 1000, now);
+      monitor_.Reset(true, x, y, now);
+      break;
+    default:
+      monitor_.SetHideDelay(0, now);
+      monitor_.Reset(false, x, y, now);
+      break;
+  }
+  window_->SetCursorShown(!monitor_.Hidden());
+}
+
+bool TMainForm::OpenPresentation(const std::string& command, bool andReturn) {
+  TCommandLine target;
+  std::vector<std::string> tokens = TokenizeCommandText(command);
+  tokens.insert(tokens.begin(), std::string());
+  target.Parse(tokens);
+  std::string path = target.OptionValue("", 1).value_or("");
+  if (path.empty()) {
+    ShowError("ZolShow File not Found:\r" + command);
+    return false;
+  }
+  // A relative name is found beside the show that names it.
+  if (!DiskFileExists(ResolveShowPath(path)) && std::filesystem::path(path).is_relative() &&
+      !currentFolder_.empty())
+    path = (std::filesystem::path(currentFolder_) / path).string();
+  // A project that stands for a program may name shows beside that
+  // program: look for them beside the project instead.
+  TZolSource* current = control_.Show();
+  if (!DiskFileExists(ResolveShowPath(path)) && current && !current->Main().ExeFileName().empty()) {
+    const std::filesystem::path exeFolder = FolderOf(current->Main().ExeFileName());
+    std::error_code error;
+    const std::filesystem::path relative = std::filesystem::relative(path, exeFolder, error);
+    const std::string rebased = (std::filesystem::path(currentFolder_) / relative).lexically_normal().string();
+    if (!error && !relative.empty() && DiskFileExists(rebased))
+      path = rebased;
+    else if (const std::string beside =
+                 (std::filesystem::path(currentFolder_) / std::filesystem::path(path).filename()).string();
+             DiskFileExists(beside))
+      path = beside;
+  }
+  const bool isProject = SameFile(path, commandLineProject_);
+  if (!isProject) {
+    std::string version;
+    if (!ReadPackageVersion(ResolveShowPath(path), version)) {
+      ShowError((DiskFileExists(path) ? "Not ZolShow Executable File or File Corrupted:\r"
+                                      : "ZolShow File not Found:\r") +
+                path);
+      return false;
+    }
+    if (version != packageVersion_) {
+      ShowError("ZolShow ExeFile Version Mismatch:\r" + path);
+      return false;
+    }
+  }
+  LogText("Open show: " + path);
+  std::optional<std::string> returnCommand;
+  if (andReturn)
+    returnCommand = "\"" + currentPath_ + "\" -slide " + std::to_string(control_.CurrentSlide() + 1);
+  const bool paused = viewer_->Paused();
+  if (OpenShow(path, !isProject, target.GetStartPosition())) {
+    if (returnCommand) runStack_.push_back(*returnCommand);
+    viewer_->SetPaused(false);
+    return true;
+  }
+  if (returnCommand) {
+    viewer_->SetPaused(paused);
+    return false;
+  }
+  RequestExit();
+  return false;
+}
+
+void TMainForm::Print() {
+  LogText("Printing is not available in this version of the player");
+}
+
+void TMainForm::RequestExit() {
+  exitRequested_ = true;
+  CloseWindow();
+}
+
+void TMainForm::CloseWindow() {
+  if (CanClose()) closed_ = true;
+}
+
+void TMainForm::ShowEnded() {
+  TZolSource* show = control_.Show();
+  if (closing_ || !show || show->EndMode() != TEndMode::Close) return;
+  reachedEnd_ = true;
+  RequestExit();
+}
+
+bool TMainForm::CanClose() {
+  if (closing_) return false;
+  closing_ = true;
+  bool canClose = true;
+  if (TZolSource* show = control_.Show()) {
+    int runMode = show->Main().RunAppOnExit();
+    if (show->Main().RunAppOnExitIfLastSlide() && !reachedEnd_) runMode = 0;
+    reachedEnd_ = false;
+    const bool exitRequested = exitRequested_;
+    if (!exitRequested) runMode = 0;
+    exitRequested_ = false;
+    bool switched = false;
+    const std::string onExit = show->Main().RunAppOnExitFileName();
+    if ((runMode == 1 || runMode == 2) && !onExit.empty()) {
+      const bool done = control_.ExecuteAction(
+          {runMode == 1 ? TActionCode::RunApp : TActionCode::RunPresentation, 0, onExit});
+      switched = done && runMode == 2;
+    }
+    if (!switched && exitRequested && !runStack_.empty()) {
+      const std::string back = runStack_.back();
+      runStack_.pop_back();
+      switched = control_.ExecuteAction({TActionCode::RunPresentation, 0, back});
+    }
+    canClose = !switched;
+    if (canClose) {
+      viewer_->SetActionRoutine({});
+      viewer_->SetPositionRoutine({});
+    }
+  }
+  closing_ = false;
+  return canClose;
+}
+
 void TMainForm::Run() {
-  while (!closing_) {
-    if (std::optional<platform::TInputEvent> event = platform::WaitInputEvent(10)) HandleInput(*event);
+  while (!closed_) {
+    if (std::optional<platform::TInputEvent> event = platform::WaitInputEvent(TMouseMonitor::kTickMs))
+      HandleInput(*event);
     viewer_->DispatchEngineEvents();
+    if (window_) {
+      int x = 0, y = 0;
+      const bool inside = window_->CursorPosition(x, y);
+      monitor_.Recheck(inside, x, y, MsClock());
+    }
   }
 }
 
@@ -136,141 +333,65 @@ void TMainForm::HandleInput(const platform::TInputEvent& event) {
   const auto button = TMouseButton(event.button);
   switch (event.kind) {
     case TInputKind::Close:
-      Close();
+      CloseWindow();
       break;
     case TInputKind::KeyDown:
-      KeyDown(event.modifiers, event.key);
+      control_.KeyDown(event.modifiers, event.key);
       break;
     case TInputKind::KeyUp:
     case TInputKind::WakeUp:
       break;
     case TInputKind::MouseMove:
-      MouseEvent(event.modifiers, event.x, event.y, TMouseEventKind::Move, TMouseButton::None);
+      MouseEvent(event, TMouseEventKind::Move, TMouseButton::None);
       break;
     case TInputKind::MouseDown:
-      MouseEvent(event.modifiers, event.x, event.y, TMouseEventKind::ButtonDown, button);
+      MouseEvent(event, TMouseEventKind::ButtonDown, button);
       break;
     case TInputKind::MouseUp:
-      MouseEvent(event.modifiers, event.x, event.y, TMouseEventKind::ButtonUp, button);
+      MouseEvent(event, TMouseEventKind::ButtonUp, button);
       break;
     case TInputKind::DoubleClick:
       // A double click arrives as a press followed by the double click.
-      MouseEvent(event.modifiers, event.x, event.y, TMouseEventKind::ButtonDown, button);
-      MouseEvent(event.modifiers, event.x, event.y, TMouseEventKind::DoubleClick, button);
+      MouseEvent(event, TMouseEventKind::ButtonDown, button);
+      MouseEvent(event, TMouseEventKind::DoubleClick, button);
       break;
     case TInputKind::Wheel:
-      Wheel(event.modifiers, event.steps);
+      control_.Wheel(event.modifiers, event.steps);
       break;
   }
 }
 
-void TMainForm::KeyDown(uint8_t modifiers, uint16_t key) {
-  if (!mapping_) return;
-  if (const TKeyMap* binding = mapping_->LookupKey(modifiers, key, TKeyEventKind::Down);
-      binding && binding->Action()) {
-    if (binding->Action().code == TActionCode::Help)
-      viewer_->ShowHelp();
-    else
-      ExecuteAction(binding->Action());
+void TMainForm::MouseEvent(const platform::TInputEvent& event, TMouseEventKind kind, TMouseButton button) {
+  const int32_t now = MsClock();
+  if (now - createdAt_ < kMouseQuietMs) return;
+  monitor_.MouseEvent(true, event.x, event.y, now);
+  control_.Mouse(event.modifiers, event.x, event.y, kind, button);
+}
+
+void TMainForm::TickCursor() {
+  if (monitor_.Hidden() || !window_) return;
+  TZolEngine* engine = viewer_->Engine();
+  const std::string hovered = engine ? engine->HoveredClass() : std::string();
+  window_->SetPointerShape(!hovered.empty() && hovered != "TZolButton" ? platform::OutputWindow::PointerShape::Hand
+                                                                      : platform::OutputWindow::PointerShape::Arrow);
+}
+
+void TMainForm::CursorHidden(bool hidden) {
+  if (!window_) return;
+  if (!hidden) {
+    window_->SetPointerShape(platform::OutputWindow::PointerShape::Arrow);
+    window_->SetCursorShown(true);
     return;
   }
-  // Without navigation keys, the keys that go on still release a show that
-  // stands at a slide's end.
+  // The navigation panel is used with the cursor: it never hides over it.
   TZolEngine* engine = viewer_->Engine();
-  if (!mapping_->NavigationKeys() && engine && engine->AtBarrier())
-    for (uint16_t go : {vk::kPause, vk::kSpace, vk::kNext, vk::kRight, vk::kBrowserForward, vk::kMediaNext,
-                        vk::kMediaPlayPause})
-      if (key == go) engine->ClearAtBarrier();
-}
-
-void TMainForm::MouseEvent(uint8_t modifiers, int x, int y, TMouseEventKind kind, TMouseButton button) {
-  if (MsClock() - createdAt_ < kMouseQuietMs || !mapping_) return;
-  const TZolActionInfo action = mapping_->LookupMouse(modifiers, x, y, kind, button);
-  viewer_->Mouse({modifiers, x, y, kind, button}, action);
-}
-
-void TMainForm::Wheel(uint8_t modifiers, int steps) {
-  if (!wheelEnabled_ || !show_ || steps == 0) return;
-  const bool paused = viewer_->Paused();
-  if ((modifiers & (platform::modifier::kShift | platform::modifier::kAlt | platform::modifier::kCtrl)) ==
-      platform::modifier::kCtrl) {
-    viewer_->SeekAndSetPaused(
-        steps < 0 ? NextSlideTarget(*show_, Now(), paused) : PreviousSlideTarget(*show_, Now()), paused);
+  if (engine && engine->HoveredClass() == "NavPanel") {
+    int x = 0, y = 0;
+    window_->CursorPosition(x, y);
+    monitor_.Reset(false, x, y, MsClock());
     return;
   }
-  viewer_->SeekAndSetPaused(std::max(0.0, Now() - double(steps) * kWheelStepMs), paused);
-}
-
-double TMainForm::Now() const {
-  return viewer_->Position();
-}
-
-bool TMainForm::ExecuteAction(const TZolActionInfo& action) {
-  TZolEngine* engine = viewer_->Engine();
-  const bool paused = viewer_->Paused();
-  switch (action.code) {
-    case TActionCode::Exit:
-      Close();
-      return true;
-    case TActionCode::PrevSlide:
-      if (show_) viewer_->SeekAndSetPaused(PreviousSlideTarget(*show_, Now()), paused);
-      return true;
-    case TActionCode::NextSlide:
-      if (engine && engine->AtBarrier())
-        engine->ClearAtBarrier();
-      else if (show_)
-        viewer_->SeekAndSetPaused(NextSlideTarget(*show_, Now(), paused), paused);
-      return true;
-    case TActionCode::Pause:
-      if (engine && engine->AtBarrier())
-        engine->ClearAtBarrier();
-      else
-        viewer_->SetPaused(!paused);
-      return true;
-    case TActionCode::GotoSlide: {
-      if (!show_) return true;
-      const int slide = action.number == -1 ? SlideById(*show_, action.text) : action.number - 1;
-      viewer_->SeekAndSetPaused(SlideStartTime(*show_, slide), paused);
-      return true;
-    }
-    case TActionCode::OpenWebsite: {
-      std::string address = action.text;
-      const std::string lower = [&] {
-        std::string l = address;
-        for (char& c : l) c = char(std::tolower(static_cast<unsigned char>(c)));
-        return l;
-      }();
-      if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) address = "http://" + address;
-      platform::OpenWithDesktop(address);
-      return true;
-    }
-    case TActionCode::WriteEmail: {
-      std::string address = action.text;
-      if (address.rfind("mailto:", 0) != 0) address = "mailto:" + address;
-      platform::OpenWithDesktop(address);
-      return true;
-    }
-    case TActionCode::RunApp:
-      runner_.Run(action.text, showFolder_);
-      return true;
-    case TActionCode::RunAppAndExit:
-      Close();
-      runner_.Run(action.text, showFolder_);
-      return true;
-    case TActionCode::Stop:
-      viewer_->SeekAndSetPaused(0, true);
-      return true;
-    case TActionCode::CloseDialog:
-      SetProcessExitCode(1);
-      Close();
-      return true;
-    case TActionCode::GotoTime:
-      viewer_->SeekAndSetPaused(action.number, paused);
-      return true;
-    default:
-      LogText("Action " + std::to_string(int(action.code)) + " not handled by the window");
-      return false;
-  }
+  window_->SetCursorShown(false);
 }
 
 TRef<TDrawDevice> TMainForm::MakeOutputDevice() {

@@ -1,13 +1,16 @@
 // TMainForm: the program's one window. It opens the show the command line
 // names, hands it to the viewer, and runs the message loop: keys, mouse and
-// wheel go through the show's bindings to the actions, the engine's reports
-// come back through the viewer, and a show that ends on its own with end
-// mode "close" closes the window. Programs a show starts need the user's
-// consent (or -allowrun). Main thread.
+// wheel go through the show's controls, the engine's reports come back
+// through the viewer, the cursor hides as the show asks, and every request
+// to close runs the close decision: leave, return to the presentation that
+// opened this one, or run the program the show names for its exit.
+// Programs a show starts need the user's consent (or -allowrun). Main
+// thread.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/zol_show_viewer.h"
 #include "foundation/command_line.h"
@@ -16,23 +19,24 @@
 #include "platform/window_events.h"
 #include "platform/window_output.h"
 #include "shell/command_runner.h"
-#include "shell/input_mapping.h"
-#include "shell/show_opener.h"
+#include "shell/mouse_monitor.h"
+#include "shell/show_control.h"
 
 namespace zol {
 
-class TMainForm : public TViewerWindow {
+class TMainForm : public TViewerWindow, public TShowControlHost {
  public:
   explicit TMainForm(TCommandLine& commandLine);
   ~TMainForm();
 
   // Opens the show the command line names and starts it; false (after the
-  // message) when it cannot be opened or no window can be made.
+  // message, or silently for a screen saver that is not to run) when it
+  // cannot be opened or no window can be made.
   bool OpenFirstShow();
   // Runs the message loop until the window closes.
   void Run();
 
-  bool ExecuteAction(const TZolActionInfo& action);
+  bool ExecuteAction(const TZolActionInfo& action) { return control_.ExecuteAction(action); }
 
   // TViewerWindow
   TRef<TDrawDevice> MakeOutputDevice() override;
@@ -41,26 +45,48 @@ class TMainForm : public TViewerWindow {
   void ShowWindow() override;
   void WakeUp() override;
 
+  // TShowControlHost
+  void RequestExit() override;
+  bool OpenPresentation(const std::string& command, bool andReturn) override;
+  void Print() override;
+  bool CursorShown() const override { return !monitor_.Hidden(); }
+
  private:
-  bool OpenShow(const TShowRequest& request, StartPosition start);
+  bool OpenShow(const std::string& path, bool isExecutable, StartPosition start);
+  void ApplyCursorHiding(const TZolSource& show);
+  // The close decision: true when the window may close (the program ends).
+  bool CanClose();
+  void CloseWindow();
+  void ShowEnded();
   void HandleInput(const platform::TInputEvent& event);
-  void KeyDown(uint8_t modifiers, uint16_t key);
-  void MouseEvent(uint8_t modifiers, int x, int y, TMouseEventKind kind, TMouseButton button);
-  void Wheel(uint8_t modifiers, int steps);
-  void Close() { closing_ = true; }
-  double Now() const;
+  void MouseEvent(const platform::TInputEvent& event, TMouseEventKind kind, TMouseButton button);
+  void TickCursor();
+  void CursorHidden(bool hidden);
+  void ShowError(const std::string& text) const;
 
   TCommandLine& commandLine_;
   std::unique_ptr<platform::OutputWindow> window_;
   TRef<TDrawDevice> device_;
-  TRef<TZolShowViewer> viewer_;
-  TRef<TZolShowLocator> locator_;
-  TRef<TZolSource> show_;
-  TRef<TInputMappingClass> mapping_;
   TCommandRunner runner_;
-  std::string showFolder_;
-  bool wheelEnabled_ = true;
+  TRef<TZolShowViewer> viewer_;
+  TShowControl control_;
+  TMouseMonitor monitor_;
+  TRef<TZolShowLocator> locator_;
+  // The project file -filename named (shows reopened by that name are
+  // project files, every other name a package).
+  std::string commandLineProject_;
+  // The path the current show counts as running from, and its folder.
+  std::string currentPath_;
+  std::string currentFolder_;
+  // "ZolVersion" of the first show: shows opened from it must match.
+  std::string packageVersion_;
+  // Commands that return to the presentations that opened the current one.
+  std::vector<std::string> runStack_;
+  bool reachedEnd_ = false;
+  bool exitRequested_ = false;
+  bool startupMode_ = false;
   bool closing_ = false;
+  bool closed_ = false;
   int32_t createdAt_ = 0;
 };
 

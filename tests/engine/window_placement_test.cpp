@@ -45,7 +45,7 @@ TEST(WindowPlacement, FramedWindowsAreCentredOnTheChosenMonitor) {
   ExpectRect(p.window, {560, 240, 1360, 840}, "frameless on the primary monitor");
   ExpectRect(p.client, p.window, "frameless client");
 
-  p = PlaceShowWindow({800, 600, TDisplayMode::Borderless}, {.desktopAlign = true}, Screens());
+  p = PlaceShowWindow({800, 600, TDisplayMode::Borderless}, {.desktopAlign = true, .display = {}}, Screens());
   ExpectRect(p.window, {1200, 240, 2000, 840}, "centred on the desktop");
 }
 
