@@ -1,22 +1,24 @@
 #include "shell/render_command.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
+#include <vector>
 
 #include "foundation/command_line.h"
 #include "foundation/log.h"
 #include "image/png_writer.h"
 #include "model/show/zol_source.h"
-#include "platform/file.h"
 #include "shell/message_output.h"
+#include "shell/render_events.h"
+#include "shell/render_frame_folder.h"
 #include "shell/render_options.h"
+#include "shell/render_player.h"
 #include "shell/render_soundtrack.h"
-#include "shell/show_frame_renderer.h"
 #include "shell/show_opener.h"
 #include "shell/viewer_process.h"
 
@@ -27,26 +29,6 @@ int Exit(TRenderExit code) {
   return int(code);
 }
 
-// Makes FOLDER when it is missing and checks that files can be written in
-// it, before any frame is drawn.
-bool PrepareFolder(const std::string& folder, std::string& message) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (!std::filesystem::is_directory(folder)) {
-    message = "Cannot make the frame folder \"" + folder + "\"" + (error ? ": " + error.message() : "");
-    return false;
-  }
-  const std::string probe = (std::filesystem::path(folder) / ".zolviewer-render-check").string();
-  platform::File file;
-  if (!file.Open(probe, platform::File::Mode::Create)) {
-    message = "Cannot write frames into \"" + folder + "\"";
-    return false;
-  }
-  file.Close();
-  std::filesystem::remove(probe, error);
-  return true;
-}
-
 // A frame as the screen shows it: no alpha.
 bool WriteFrame(const TPixelImage& frame, const std::string& path, std::string& error) {
   auto opaque = MakeRef<TPixelImage>(frame.Width(), frame.Height(), TPixelFormat::kRGB32);
@@ -54,20 +36,8 @@ bool WriteFrame(const TPixelImage& frame, const std::string& path, std::string& 
   return WritePngFile(*opaque, path, error);
 }
 
-// The sound of the rendered span, written after the frames so that nothing
-// about the sound can cost a frame. Music that cannot be played is reported
-// and left silent; false, with MESSAGE, only when the file cannot be written.
-bool WriteSound(const TRef<TZolSource>& source, const TRenderOptions& options, std::string& message) {
-  const std::string path = (std::filesystem::path(options.folder) / kSoundFileName).string();
-  try {
-    TRenderSoundtrack soundtrack(source, path);
-    soundtrack.Write(options.soundFrom, options.soundTo);
-    for (const std::string& problem : soundtrack.Problems()) PrintMessage("Sound: " + problem);
-    return true;
-  } catch (const std::exception& e) {
-    message = "Cannot write the sound to \"" + path + "\": " + e.what();
-    return false;
-  }
+std::string Plural(size_t count, const std::string& word) {
+  return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
 }
 
 }  // namespace
@@ -78,18 +48,31 @@ int RunRenderCommand(TCommandLine& commandLine) {
   if (!options) {
     PrintMessage(message);
     PrintMessage(
-        "usage: zolviewer SHOW -render DIR (-frames T1,T2,... | -fps N -duration MS) [-size WIDTHxHEIGHT]");
+        "usage: zolviewer SHOW -render DIR (-frames T1,T2,... | -fps N -duration MS) [-size WIDTHxHEIGHT] "
+        "[-events FILE]");
     return Exit(TRenderExit::BadRequest);
+  }
+  // A script that cannot be played is refused before the show is opened.
+  std::vector<TRenderEvent> events;
+  if (!options->eventsPath.empty()) {
+    std::optional<std::vector<TRenderEvent>> script = ReadRenderEvents(options->eventsPath, message);
+    if (!script) {
+      PrintMessage(message);
+      return Exit(TRenderExit::BadRequest);
+    }
+    events = std::move(*script);
   }
 
   // The show, with settings of its own: transitions chosen at random are
-  // chosen from a fixed seed, so every run draws the same frames.
+  // chosen from a fixed seed, so every run draws the same frames. The
+  // engine reads the show again from the same project with the same seed.
+  const TZolSourceSetup setup{.programPath = {}, .randomSeed = 0};
+  const TShowRequest request = ShowRequestAfterOptions(commandLine, {"render", "events"});
+  TRef<TZolShowLocator> locator;
   TRef<TZolSource> source;
   try {
-    if (TRef<TZolShowLocator> locator =
-            OpenRequestedShow(ShowRequestAfterOptions(commandLine, {"render"}), message))
-      source = MakeRef<TZolSource>(locator->AccessorRef(), locator->ProjectRef(),
-                                   TZolSourceSetup{.programPath = {}, .randomSeed = 0});
+    locator = OpenRequestedShow(request, message);
+    if (locator) source = MakeRef<TZolSource>(locator->AccessorRef(), locator->ProjectRef(), setup);
   } catch (const std::exception& e) {
     message = e.what();
   }
@@ -98,35 +81,69 @@ int RunRenderCommand(TCommandLine& commandLine) {
     return Exit(TRenderExit::ShowNotOpened);
   }
 
-  TSize size = options->size.value_or(TSize{source->Main().DesignWidth(), source->Main().DesignHeight()});
+  const TSize size =
+      options->size.value_or(TSize{source->Main().DesignWidth(), source->Main().DesignHeight()});
   if (!options->size && (size.width < 1 || size.height < 1 || size.width > TRenderOptions::kMaxSide ||
                          size.height > TRenderOptions::kMaxSide)) {
     PrintMessage("The show's design size " + std::to_string(size.width) + "x" + std::to_string(size.height) +
                  " cannot be drawn; give one with -size WIDTHxHEIGHT");
     return Exit(TRenderExit::BadRequest);
   }
-  // A show that cannot be laid out ("ZeroSize of Presentation!") fails as
-  // the producer is made: a show that cannot be opened for drawing.
-  std::unique_ptr<TShowFrameRenderer> renderer;
+  TRenderFrameFolder folder(options->folder);
+  if (!folder.Prepare(message)) {
+    PrintMessage(message);
+    return Exit(TRenderExit::OutputFailed);
+  }
+
+  // The sound file is made first, so that the engine's mix can go beside
+  // it; a sound file that cannot be made is reported after the frames:
+  // nothing about the sound costs a frame.
+  const std::string soundPath = folder.Path(kSoundFileName);
+  std::unique_ptr<TRenderSoundtrack> soundtrack;
+  std::string soundFailure;
   try {
-    renderer = TShowFrameRenderer::Open(source, size, CoverMode(), message);
+    soundtrack = std::make_unique<TRenderSoundtrack>(source, soundPath);
+    folder.Made(soundPath);
+  } catch (const std::exception& e) {
+    soundFailure = e.what();
+  }
+
+  // The engine on the virtual clock. A show that cannot be laid out
+  // ("ZeroSize of Presentation!") fails as it opens: a show that cannot be
+  // opened for drawing.
+  THeadlessSetup headless;
+  headless.size = size;
+  headless.audioPath = soundtrack ? soundtrack->MixPath() : std::string();
+  headless.sourceSetup = setup;
+  headless.cover = CoverMode();
+  headless.slideEndActions = true;
+  std::unique_ptr<THeadlessEngine> run;
+  try {
+    run = THeadlessEngine::Open(locator->AccessorRef(), locator->ProjectRef(), headless, message);
   } catch (const std::exception& e) {
     PrintMessage(e.what());
     return Exit(TRenderExit::ShowNotOpened);
   }
-  if (!renderer) {
+  if (!run) {
     PrintMessage(message);
     return Exit(TRenderExit::DrawingFailed);
   }
-  if (!PrepareFolder(options->folder, message)) {
-    PrintMessage(message);
-    return Exit(TRenderExit::OutputFailed);
-  }
-  message.clear();
-  for (const int64_t time : options->times) {
+  folder.Keep();
+  TRenderPlayer player(std::move(run), source, std::filesystem::path(request.path).parent_path().string());
+
+  // The frames in the order of their times; each keeps its name.
+  std::vector<int64_t> times = options->times;
+  std::stable_sort(times.begin(), times.end());
+  size_t nextEvent = 0;
+  size_t written = 0;
+  for (const int64_t time : times) {
+    while (nextEvent < events.size() && events[nextEvent].time <= time && !player.ExitTime())
+      player.Feed(events[nextEvent++]);
+    if (player.ExitTime() && double(time) > *player.ExitTime()) break;
+    message.clear();
     TRef<TPixelImage> frame;
     try {
-      frame = renderer->RenderAt(double(time));
+      frame = player.FrameAt(double(time));
     } catch (const std::exception& e) {
       message = e.what();
     }
@@ -135,20 +152,43 @@ int RunRenderCommand(TCommandLine& commandLine) {
                    (message.empty() ? "" : ": " + message));
       return Exit(TRenderExit::DrawingFailed);
     }
-    const std::string path = (std::filesystem::path(options->folder) / FrameFileName(time)).string();
     std::string error;
-    if (!WriteFrame(*frame, path, error)) {
+    if (!WriteFrame(*frame, folder.Path(FrameFileName(time)), error)) {
       PrintMessage(error);
       return Exit(TRenderExit::OutputFailed);
     }
+    ++written;
   }
-  if (!WriteSound(source, *options, message)) {
-    PrintMessage(message);
+
+  // The sound runs on to the end of its span, with the inputs due by then;
+  // a run that was asked to leave ends its sound there.
+  int64_t soundTo = options->soundTo;
+  while (nextEvent < events.size() && events[nextEvent].time <= soundTo && !player.ExitTime())
+    player.Feed(events[nextEvent++]);
+  if (player.ExitTime())
+    soundTo = std::max(options->soundFrom, std::min<int64_t>(soundTo, std::llround(*player.ExitTime())));
+  if (nextEvent < events.size() && !player.ExitTime())
+    LogText("Render: " + Plural(events.size() - nextEvent, "input") + " after the end of the run not used");
+  if (soundtrack) {
+    player.AdvanceTo(TRenderSoundtrack::MixEnd(options->soundFrom, soundTo));
+    player.FinishAudio();
+    try {
+      soundtrack->Write(options->soundFrom, soundTo);
+      for (const std::string& problem : soundtrack->Problems()) PrintMessage("Sound: " + problem);
+    } catch (const std::exception& e) {
+      soundFailure = e.what();
+    }
+  }
+  if (!soundFailure.empty()) {
+    PrintMessage("Cannot write the sound to \"" + soundPath + "\": " + soundFailure);
     return Exit(TRenderExit::OutputFailed);
   }
-  const std::string summary = "Wrote " + std::to_string(options->times.size()) + " frame" +
-                              (options->times.size() == 1 ? "" : "s") + " of " + std::to_string(size.width) +
-                              "x" + std::to_string(size.height) + " to " + options->folder;
+
+  std::string summary = "Wrote " + Plural(written, "frame") + " of " + std::to_string(size.width) + "x" +
+                        std::to_string(size.height) + " to " + options->folder;
+  if (player.ExitTime())
+    summary += "; the show was left at " + std::to_string(std::llround(*player.ExitTime())) + " ms, " +
+               Plural(times.size() - written, "later frame") + " not drawn";
   LogText(summary);
   printf("%s\n", summary.c_str());
   return 0;

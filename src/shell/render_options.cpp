@@ -183,6 +183,14 @@ std::optional<TRenderOptions> ParseRenderOptions(TCommandLine& commandLine, std:
     options.size = ParseFrameSize(*size, message);
     if (!options.size) return std::nullopt;
   }
+  if (commandLine.HasOption("events")) {
+    const std::optional<std::string> events = commandLine.OptionValue("events");
+    if (!events || events->empty()) {
+      message = "-events needs the file of timed inputs: -events FILE";
+      return std::nullopt;
+    }
+    options.eventsPath = *events;
+  }
   return options;
 }
 

@@ -1,7 +1,7 @@
 // What the -render command is asked for: the folder the frames go to, the
-// show times they show, the span the sound covers and the size they are
-// drawn at. Read from the command line on the main thread before anything
-// is opened, so that a mistake is reported before a show is loaded.
+// times of the virtual clock they show, the span the sound covers, the size
+// they are drawn at and the script of inputs played meanwhile. Read from the command line on the main thread
+// before anything is opened, so that a mistake is reported before a show is loaded.
 #pragma once
 
 #include <cstdint>
@@ -26,15 +26,19 @@ struct TRenderOptions {
   static constexpr int kMaxSide = 8192;
 
   std::string folder;
-  // Show times of the frames in the order asked for, milliseconds.
+  // Times of the frames in the order asked for: milliseconds of the
+  // virtual clock since the show started (show times while nothing pauses
+  // or seeks).
   std::vector<int64_t> times;
-  // The span of show time the sound file covers, [soundFrom, soundTo) in
+  // The span of that clock the sound file covers, [soundFrom, soundTo) in
   // milliseconds: from the earliest frame to the latest (-frames), or from
   // 0 to the duration (-fps N -duration MS).
   int64_t soundFrom = 0;
   int64_t soundTo = 0;
   // None: the show's design size.
   std::optional<TSize> size;
+  // -events FILE: the script of timed inputs ("": none).
+  std::string eventsPath;
 };
 
 // "-frames T1,T2,...": whole milliseconds from 0 to kMaxTime, separated by

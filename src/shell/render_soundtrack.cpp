@@ -1,55 +1,71 @@
 #include "shell/render_soundtrack.h"
 
-#include <algorithm>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 
+#include "audio/zol_music_source.h"
 #include "foundation/log.h"
+#include "platform/file.h"
 #include "shell/sound_file_check.h"
 
 namespace zol {
 namespace {
 
-constexpr double kNoLimit = 2147483647.0;
-// Channels open when the loader's events are handled: one pump; more is a
-// player that will not get ready, and the sound goes on without waiting.
-constexpr int kMaxReadyPumps = 20;
+constexpr int64_t kBytesPerFrame = 4;  // stereo, 16 bits
+constexpr int64_t kCopyFrames = 65536;
+
+uint32_t Le32(const char* bytes) {
+  uint32_t value;
+  std::memcpy(&value, bytes, 4);
+  return value;
+}
+
+// Where the samples of the WAV file FILE begin, walking its chunks to
+// "data"; -1 when it is not a WAV file. The data chunk's declared size is
+// not used: a mix longer than 32 bits can count runs on past it.
+int64_t DataOffset(platform::File& file) {
+  char header[12];
+  if (!file.Seek(0) || file.Read(header, 12) != 12 || std::memcmp(header, "RIFF", 4) != 0 ||
+      std::memcmp(header + 8, "WAVE", 4) != 0)
+    return -1;
+  int64_t at = 12;
+  const int64_t size = file.Size();
+  while (at + 8 <= size) {
+    char chunk[8];
+    if (!file.Seek(at) || file.Read(chunk, 8) != 8) return -1;
+    if (std::memcmp(chunk, "data", 4) == 0) return at + 8;
+    const int64_t length = Le32(chunk + 4);
+    at += 8 + length + (length & 1);
+  }
+  return -1;
+}
 
 }  // namespace
 
 TRenderSoundtrack::TRenderSoundtrack(TRef<TZolSource> source, const std::string& path)
-    : source_(std::move(source)), device_(MakeRef<TVirtualWaveOutDevice>(path)) {
+    : writer_(std::make_unique<TWavFileWriter>(path)) {
+  const std::filesystem::path file(path);
+  mixPath_ = (file.parent_path() / ("." + file.filename().string() + ".mix")).string();
   try {
-    TRef<TZolMusicSource> music = MakeRef<TZolMusicSource>(source_);
+    TRef<TZolMusicSource> music = MakeRef<TZolMusicSource>(source);
+    hasMusic_ = music->Enabled();
     TRef<TFileAccessor> files =
-        source_->FileAccessor() ? TRef<TFileAccessor>(source_->FileAccessor()) : DefaultFileAccessor();
+        source->FileAccessor() ? TRef<TFileAccessor>(source->FileAccessor()) : DefaultFileAccessor();
     for (const std::string& problem : FindUnplayableSoundFiles(*music, *files)) {
       LogText("Render sound: " + problem);
       problems_.push_back(problem);
     }
-    TMusicPlayerOptions options;
-    options.device = device_;
-    options.manualStepping = true;
-    player_ = MakeRef<TZolMusicPlayer>(source_, options);
-    player_->Start();
   } catch (const std::exception& e) {
-    Fail(std::string("the show's music cannot be played: ") + e.what());
+    problems_.push_back(std::string("the show's music cannot be played: ") + e.what() +
+                        "; the sound file is silent");
+    LogText("Render sound: " + problems_.back());
   }
 }
 
 TRenderSoundtrack::~TRenderSoundtrack() {
-  player_.reset();
-  device_->FinishWav();
-}
-
-bool TRenderSoundtrack::HasMusic() const {
-  return player_ && player_->Source().Enabled();
-}
-
-void TRenderSoundtrack::Fail(const std::string& what) {
-  const std::string problem = what + "; the sound file is silent" + (played_ ? " from there on" : "");
-  LogText("Render sound: " + problem);
-  problems_.push_back(problem);
-  player_.reset();
+  std::error_code error;
+  std::filesystem::remove(mixPath_, error);
 }
 
 void TRenderSoundtrack::Write(int64_t from, int64_t to) {
@@ -62,40 +78,36 @@ void TRenderSoundtrack::Write(int64_t from, int64_t to) {
     span = kMaxSpanMs;
   }
   const int64_t total = FramesOfSpan(span);
-  // After the end of a show that does not repeat the frames stand still,
-  // and the engine pauses the music there: so does this run.
-  const bool stops = !source_->Repeats();
-  const double showEnd = source_->ShowLength();
-  bool running = false;
-  try {
-    if (player_) {
-      player_->SetTimeAndLimit(kNoLimit, double(from));
-      for (int i = 0; i < kMaxReadyPumps && !player_->IsReady(); ++i) player_->Pump();
-      if (!player_->IsReady()) LogText("Render sound: the music was not ready at the first frame");
-      running = !stops || double(from) < showEnd;
-      player_->SetRunState(running);
-      // Channels due at FROM start here, so they sound from sample 0.
-      player_->Pump();
-    }
-  } catch (const std::exception& e) {
-    Fail(std::string("the show's music cannot be played: ") + e.what());
+  std::vector<int16_t> buffer(size_t(kCopyFrames * 2));
+  // The mix's sample of clock time FROM, and how many of the span it holds.
+  platform::File mix;
+  int64_t available = 0;
+  if (mix.Open(mixPath_, platform::File::Mode::Read)) {
+    const int64_t data = DataOffset(mix);
+    const int64_t first = data + FramesOfSpan(from) * kBytesPerFrame;
+    if (data >= 0 && mix.Size() > first && mix.Seek(first))
+      available = std::min(total, (mix.Size() - first) / kBytesPerFrame);
   }
-  for (int64_t frame = 0; frame < total;) {
-    frame = std::min(frame + kStepFrames, total);
-    device_->AdvanceToFrame(frame);
-    played_ = true;
-    if (!player_) continue;
-    try {
-      if (running && stops && double(from) + double(frame) * 1000.0 / 44100.0 >= showEnd) {
-        running = false;
-        player_->SetRunState(false);
+  for (int64_t done = 0; done < total;) {
+    const int64_t n = std::min(kCopyFrames, total - done);
+    size_t frames = 0;
+    if (done < available) {
+      const int64_t wanted = std::min(n, available - done) * kBytesPerFrame;
+      size_t got = 0;
+      while (got < size_t(wanted)) {
+        const size_t read = mix.Read(reinterpret_cast<char*>(buffer.data()) + got, size_t(wanted) - got);
+        if (read == 0) break;
+        got += read;
       }
-      player_->Pump();
-    } catch (const std::exception& e) {
-      Fail(std::string("the show's music failed while playing: ") + e.what());
+      frames = got / kBytesPerFrame;
+      // A mix cut short under us: the rest is silence.
+      if (got < size_t(wanted)) available = done + int64_t(frames);
     }
+    std::fill(buffer.begin() + ptrdiff_t(frames * 2), buffer.begin() + ptrdiff_t(n * 2), int16_t(0));
+    writer_->Write(buffer.data(), size_t(n));
+    done += n;
   }
-  device_->FinishWav();
+  writer_->Close();
 }
 
 }  // namespace zol

@@ -2,19 +2,11 @@
 // would open a sound per pass. A -render run plays what fits.
 #include <gtest/gtest.h>
 
-#include "foundation/ini_file.h"
-#include "package/real_file_source.h"
-#include "shell/render_soundtrack.h"
 #include "shell/sound_fixtures.h"
+#include "support/run_program.h"
 
 namespace zol {
 namespace {
-
-TRef<TZolSource> Show(const std::string& text) {
-  TRef<TIniFile> tree = MakeRef<TIniFile>();
-  EXPECT_TRUE(tree->Load(text));
-  return MakeRef<TZolSource>(MakeRef<TFileAccessor>(MakeRef<TRealFileSource>()), tree);
-}
 
 // SLIDES slides of LENGTH ms each, with MUSIC at the show's root.
 std::string Project(int slides, int length, const std::string& music, const std::string& main) {
@@ -34,19 +26,21 @@ std::string Playlist(const std::string& file, int duration, bool repeat) {
 
 // A show of 1 ms slides in sync mode: each of the 2,500 passes within the
 // player's five-second window would open its own sound (a pass lasts 2 ms,
-// so every one is only a fade-in cut short). The run keeps to the player's
-// limits and writes its second of sound like any other.
+// so every one is only a fade-in cut short). The engine plays the show's
+// second on its virtual clock within the player's limits, and the run
+// writes its second of sound like any other.
 TEST(RenderCrowdedMusic, AShowOfTooManySoundsPlaysWhatFits) {
   test::TempDir dir;
   dir.Write("tune.wav", test::ToneWav(440, 1));
-  TRef<TZolSource> show = Show(Project(2, 1, Playlist(dir / "tune.wav", 1000, false), "opt_syncmode=1\n"));
-  {
-    TRenderSoundtrack soundtrack(show, dir / "audio.wav");
-    EXPECT_TRUE(soundtrack.HasMusic());
-    EXPECT_TRUE(soundtrack.Problems().empty());
-    soundtrack.Write(0, 1000);
-  }
-  const test::TWavContent wav = test::ReadWav(dir.Path() / "audio.wav");
+  const std::string show =
+      dir.Write("show.zol", Project(2, 1, Playlist(dir / "tune.wav", 1000, false), "opt_syncmode=1\n"));
+  const test::RunResult run = test::RunCommand(
+      "env -u DISPLAY -u WAYLAND_DISPLAY " + test::ShellQuote(test::BuiltProgram("zolviewer")) + " " +
+      test::ShellQuote(show) + " -render " + test::ShellQuote(dir / "out") + " -fps 4 -duration 1000");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find("Sound:"), std::string::npos) << run.err;
+  const test::TWavContent wav = test::ReadWav(dir.Path() / "out" / "audio.wav");
+  ASSERT_TRUE(wav.valid);
   EXPECT_EQ(wav.Frames(), 44100u);
 }
 
