@@ -51,14 +51,21 @@ constexpr TOptionRow kOptions[] = {
      "picture o level"},
     {"-info", "print a JSON description of the show and exit", "info"},
     {"-render DIR",
-     "draw frames of the show without a window, write them as DIR/frame_<ms, 8 digits>.png, write the "
-     "show's sound over the same span as DIR/audio.wav and exit; the frames come from -frames or from -fps "
-     "with -duration",
+     "play the show without a window on a virtual clock, write frames as DIR/frame_<ms, 8 digits>.png and "
+     "the show's sound over the same span as DIR/audio.wav, and exit; the frames come from -frames or from "
+     "-fps with -duration",
      "render"},
-    {"-frames T1,T2,...", "with -render: the show times of the frames, in milliseconds", "frames"},
-    {"-fps N -duration MS", "with -render: N frames a second from show time 0 up to MS milliseconds",
+    {"-frames T1,T2,...",
+     "with -render: the times of the frames, milliseconds since the show started (show times while nothing "
+     "pauses or seeks)",
+     "frames"},
+    {"-fps N -duration MS", "with -render: N frames a second from time 0 up to MS milliseconds",
      "fps duration"},
     {"-size WxH", "with -render: the frame size in pixels (default: the show's design size)", "size"},
+    {"-events FILE",
+     "with -render: timed inputs played meanwhile, one a line: MS key VK, MS click X Y, "
+     "MS wheel STEPS, MS move X Y",
+     "events"},
     {"-help, --help, -h", "print this text and exit", "help -help h"},
     {"--version", "print the version and exit", "-version"},
 };

@@ -24,7 +24,7 @@ TEST(Usage, EveryHelpSpellingPrintsTheUsageAndExitsZero) {
   for (const char* option :
        {"-filename", "-exename", "-slide",  "-time",    "-startup",      "-cover",  "-log",
         "-filelog",  "-noicc",   "-icc",    "-display", "-desktopalign", "-resize", "/s",
-        "-picture",  "-info",    "-render", "-frames",  "-fps",          "-size"})
+        "-picture",  "-info",    "-render", "-frames",  "-fps",          "-size",   "-events"})
     EXPECT_NE(UsageText().find(std::string("  ") + option), std::string::npos) << option;
 }
 
