@@ -1,7 +1,10 @@
 // The sound of a render run in the program's own process: spans turned into
-// whole samples, the file written for a span, and the sound files a show
-// names that cannot be played, each named once with whose it is.
+// whole samples, the file written for a span and cut out of the engine's
+// mix, and the sound files a show names that cannot be played, each named
+// once with whose it is.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "foundation/ini_file.h"
 #include "package/real_file_source.h"
@@ -52,6 +55,48 @@ TEST(RenderSoundtrack, WritesExactlyTheSpanAskedFor) {
     ASSERT_TRUE(wav.valid);
     EXPECT_EQ(wav.Frames(), c.frames) << c.from << ".." << c.to;
     EXPECT_EQ(wav.declaredDataBytes, c.frames * 4);
+  }
+}
+
+TEST(RenderSoundtrack, TheSpanIsCutFromTheMixAndSilentWhereTheMixEnds) {
+  const struct {
+    int64_t from, to;
+    size_t sounding;  // samples from the mix; the rest of the span is silence
+  } cases[] = {
+      {0, 1000, 44100},   {2000, 2005, 221},
+      {500, 1500, 44100}, {2500, 3500, 22050},  // the mix ends at 3000 ms
+      {4000, 5000, 0},                          // after the mix
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    std::string mixPath;
+    {
+      TRenderSoundtrack soundtrack(Show(kSilentShow), dir / "audio.wav");
+      mixPath = soundtrack.MixPath();
+      EXPECT_EQ(std::filesystem::path(mixPath).parent_path(), dir.Path()) << "beside the sound file";
+      EXPECT_EQ(std::filesystem::path(mixPath).filename().string().front(), '.') << "hidden";
+      EXPECT_GE(
+          TRenderSoundtrack::MixEnd(c.from, c.to) * 44.1,
+          double(TRenderSoundtrack::FramesOfSpan(c.from) + TRenderSoundtrack::FramesOfSpan(c.to - c.from)));
+      dir.Write(std::filesystem::path(mixPath).filename(), test::TaggedWav(3, 77));
+      soundtrack.Write(c.from, c.to);
+      EXPECT_EQ(soundtrack.FramesWritten(), TRenderSoundtrack::FramesOfSpan(c.to - c.from));
+    }
+    EXPECT_FALSE(std::filesystem::exists(mixPath)) << "the mix goes with the soundtrack";
+    const test::TWavContent wav = test::ReadWav(dir.Path() / "audio.wav");
+    ASSERT_TRUE(wav.valid);
+    ASSERT_EQ(wav.Frames(), size_t(TRenderSoundtrack::FramesOfSpan(c.to - c.from)));
+    EXPECT_EQ(wav.declaredDataBytes, wav.Frames() * 4);
+    const size_t first = size_t(TRenderSoundtrack::FramesOfSpan(c.from));
+    for (size_t i = 0; i < wav.Frames(); ++i) {
+      if (i < c.sounding) {
+        ASSERT_EQ(wav.Left(i), int16_t((first + i) % 32000)) << c.from << " " << i;
+        ASSERT_EQ(wav.Right(i), 77) << c.from << " " << i;
+      } else {
+        ASSERT_EQ(wav.Left(i), 0) << c.from << " " << i;
+        ASSERT_EQ(wav.Right(i), 0) << c.from << " " << i;
+      }
+    }
   }
 }
 
