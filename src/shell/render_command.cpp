@@ -11,8 +11,11 @@
 
 #include "foundation/command_line.h"
 #include "foundation/log.h"
+#include "foundation/ms_clock.h"
 #include "image/png_writer.h"
+#include "model/show/main_settings.h"
 #include "model/show/zol_source.h"
+#include "platform/file.h"
 #include "shell/message_output.h"
 #include "shell/render_events.h"
 #include "shell/render_frame_folder.h"
@@ -63,26 +66,24 @@ int RunRenderCommand(TCommandLine& commandLine) {
     events = std::move(*script);
   }
 
-  // The show, with settings of its own: transitions chosen at random are
-  // chosen from a fixed seed, so every run draws the same frames. The
-  // engine reads the show again from the same project with the same seed.
-  const TZolSourceSetup setup{.programPath = {}, .randomSeed = 0};
+  // The show: transitions chosen at random are chosen from a fixed seed,
+  // so every run draws the same frames.
   const TShowRequest request = ShowRequestAfterOptions(commandLine, {"render", "events"});
   TRef<TZolShowLocator> locator;
-  TRef<TZolSource> source;
   try {
     locator = OpenRequestedShow(request, message);
-    if (locator) source = MakeRef<TZolSource>(locator->AccessorRef(), locator->ProjectRef(), setup);
   } catch (const std::exception& e) {
     message = e.what();
   }
-  if (!source) {
+  if (!locator) {
     PrintMessage(message);
     return Exit(TRenderExit::ShowNotOpened);
   }
+  // Where the time to the first frame goes, for the log.
+  LogText("Render: show opened at " + std::to_string(MsClock()) + " ms");
 
-  const TSize size =
-      options->size.value_or(TSize{source->Main().DesignWidth(), source->Main().DesignHeight()});
+  const TMainSettings main(locator->ProjectRef()->Section("Main"));
+  const TSize size = options->size.value_or(TSize{main.DesignWidth(), main.DesignHeight()});
   if (!options->size && (size.width < 1 || size.height < 1 || size.width > TRenderOptions::kMaxSide ||
                          size.height > TRenderOptions::kMaxSide)) {
     PrintMessage("The show's design size " + std::to_string(size.width) + "x" + std::to_string(size.height) +
@@ -95,26 +96,27 @@ int RunRenderCommand(TCommandLine& commandLine) {
     return Exit(TRenderExit::OutputFailed);
   }
 
-  // The sound file is made first, so that the engine's mix can go beside
-  // it; a sound file that cannot be made is reported after the frames:
-  // nothing about the sound costs a frame.
+  // The engine's audio device mixes the sound into a file beside the sound
+  // file. Nothing about the sound costs a frame: a file that cannot be made
+  // is reported after the frames.
   const std::string soundPath = folder.Path(kSoundFileName);
-  std::unique_ptr<TRenderSoundtrack> soundtrack;
+  std::string mixPath = TRenderSoundtrack::MixPathFor(soundPath);
   std::string soundFailure;
-  try {
-    soundtrack = std::make_unique<TRenderSoundtrack>(source, soundPath);
-    folder.Made(soundPath);
-  } catch (const std::exception& e) {
-    soundFailure = e.what();
+  if (platform::File probe; probe.Open(mixPath, platform::File::Mode::Create)) {
+    folder.Made(mixPath);
+  } else {
+    soundFailure = "the mix \"" + mixPath + "\" cannot be made";
+    mixPath.clear();
   }
 
-  // The engine on the virtual clock. A show that cannot be laid out
-  // ("ZeroSize of Presentation!") fails as it opens: a show that cannot be
-  // opened for drawing.
+  // The engine on the virtual clock, with the show read from the project
+  // (a broken time line fails here: "Incorrect time"). A show that cannot
+  // be laid out ("ZeroSize of Presentation!") fails as it opens: a show
+  // that cannot be opened for drawing.
   THeadlessSetup headless;
   headless.size = size;
-  headless.audioPath = soundtrack ? soundtrack->MixPath() : std::string();
-  headless.sourceSetup = setup;
+  headless.audioPath = mixPath;
+  headless.sourceSetup = {.programPath = {}, .randomSeed = 0};
   headless.cover = CoverMode();
   headless.slideEndActions = true;
   std::unique_ptr<THeadlessEngine> run;
@@ -127,6 +129,17 @@ int RunRenderCommand(TCommandLine& commandLine) {
   if (!run) {
     PrintMessage(message);
     return Exit(TRenderExit::DrawingFailed);
+  }
+  LogText("Render: engine ready at " + std::to_string(MsClock()) + " ms");
+  // The controls and the sound use the engine's own show.
+  const TRef<TZolSource> source(run->Engine().Show());
+  std::unique_ptr<TRenderSoundtrack> soundtrack;
+  if (!mixPath.empty()) {
+    try {
+      soundtrack = std::make_unique<TRenderSoundtrack>(source, soundPath);
+    } catch (const std::exception& e) {
+      soundFailure = e.what();
+    }
   }
   folder.Keep();
   TRenderPlayer player(std::move(run), source, std::filesystem::path(request.path).parent_path().string());
@@ -157,7 +170,7 @@ int RunRenderCommand(TCommandLine& commandLine) {
       PrintMessage(error);
       return Exit(TRenderExit::OutputFailed);
     }
-    ++written;
+    if (written++ == 0) LogText("Render: first frame written at " + std::to_string(MsClock()) + " ms");
   }
 
   // The sound runs on to the end of its span, with the inputs due by then;

@@ -43,10 +43,20 @@ int64_t DataOffset(platform::File& file) {
 
 }  // namespace
 
-TRenderSoundtrack::TRenderSoundtrack(TRef<TZolSource> source, const std::string& path)
-    : writer_(std::make_unique<TWavFileWriter>(path)) {
+std::string TRenderSoundtrack::MixPathFor(const std::string& path) {
   const std::filesystem::path file(path);
-  mixPath_ = (file.parent_path() / ("." + file.filename().string() + ".mix")).string();
+  return (file.parent_path() / ("." + file.filename().string() + ".mix")).string();
+}
+
+TRenderSoundtrack::TRenderSoundtrack(TRef<TZolSource> source, const std::string& path)
+    : mixPath_(MixPathFor(path)) {
+  try {
+    writer_ = std::make_unique<TWavFileWriter>(path);
+  } catch (...) {
+    std::error_code error;
+    std::filesystem::remove(mixPath_, error);
+    throw;
+  }
   try {
     TRef<TZolMusicSource> music = MakeRef<TZolMusicSource>(source);
     hasMusic_ = music->Enabled();

@@ -25,15 +25,17 @@ class TRenderSoundtrack {
   static constexpr int64_t kMaxSpanMs = 6 * 3600 * 1000;
 
   // The sound of SOURCE's run goes to PATH, made at once; raises
-  // EStreamError when PATH cannot be made. Sound files the show names
-  // that cannot be played are listed in Problems.
+  // EStreamError when PATH cannot be made (the mix file goes then too).
+  // Sound files the show names that cannot be played are listed in Problems.
   TRenderSoundtrack(TRef<TZolSource> source, const std::string& path);
   // Removes the mix file.
   ~TRenderSoundtrack();
   TRenderSoundtrack(const TRenderSoundtrack&) = delete;
   TRenderSoundtrack& operator=(const TRenderSoundtrack&) = delete;
 
-  // Where the engine's audio device writes its mix: a hidden file beside PATH.
+  // Where the engine's audio device writes the mix for the sound file
+  // PATH: a hidden file beside it.
+  static std::string MixPathFor(const std::string& path);
   const std::string& MixPath() const { return mixPath_; }
   // How far (ms of the virtual clock) the mix must run to hold [FROM, TO).
   static double MixEnd(int64_t from, int64_t to) { return double(std::max(from, to)) + 1; }
@@ -55,8 +57,8 @@ class TRenderSoundtrack {
   const std::vector<std::string>& Problems() const { return problems_; }
 
  private:
-  std::unique_ptr<TWavFileWriter> writer_;
   std::string mixPath_;
+  std::unique_ptr<TWavFileWriter> writer_;
   bool hasMusic_ = false;
   std::vector<std::string> problems_;
 };
