@@ -100,13 +100,17 @@ int RunRenderCommand(TCommandLine& commandLine) {
   // file. Nothing about the sound costs a frame: a file that cannot be made
   // is reported after the frames.
   const std::string soundPath = folder.Path(kSoundFileName);
-  std::string mixPath = TRenderSoundtrack::MixPathFor(soundPath);
+  // An empty span (a single frame) needs no mix at all.
+  std::string mixPath;
   std::string soundFailure;
-  if (platform::File probe; probe.Open(mixPath, platform::File::Mode::Create)) {
-    folder.Made(mixPath);
-  } else {
-    soundFailure = "the mix \"" + mixPath + "\" cannot be made";
-    mixPath.clear();
+  if (options->soundTo > options->soundFrom) {
+    mixPath = TRenderSoundtrack::MixPathFor(soundPath);
+    if (platform::File probe; probe.Open(mixPath, platform::File::Mode::Create)) {
+      folder.Made(mixPath);
+    } else {
+      soundFailure = "the mix \"" + mixPath + "\" cannot be made";
+      mixPath.clear();
+    }
   }
 
   // The engine on the virtual clock, with the show read from the project
@@ -134,7 +138,7 @@ int RunRenderCommand(TCommandLine& commandLine) {
   // The controls and the sound use the engine's own show.
   const TRef<TZolSource> source(run->Engine().Show());
   std::unique_ptr<TRenderSoundtrack> soundtrack;
-  if (!mixPath.empty()) {
+  if (soundFailure.empty()) {
     try {
       soundtrack = std::make_unique<TRenderSoundtrack>(source, soundPath);
     } catch (const std::exception& e) {
