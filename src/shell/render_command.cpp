@@ -156,6 +156,8 @@ int RunRenderCommand(TCommandLine& commandLine) {
   for (const int64_t time : times) {
     while (nextEvent < events.size() && events[nextEvent].time <= time && !player.ExitTime())
       player.Feed(events[nextEvent++]);
+    // The show may ask to leave on the way (an action at a slide's end).
+    player.AdvanceTo(double(time));
     if (player.ExitTime() && double(time) > *player.ExitTime()) break;
     message.clear();
     TRef<TPixelImage> frame;
@@ -182,12 +184,12 @@ int RunRenderCommand(TCommandLine& commandLine) {
   int64_t soundTo = options->soundTo;
   while (nextEvent < events.size() && events[nextEvent].time <= soundTo && !player.ExitTime())
     player.Feed(events[nextEvent++]);
+  if (soundtrack) player.AdvanceTo(TRenderSoundtrack::MixEnd(options->soundFrom, soundTo));
   if (player.ExitTime())
     soundTo = std::max(options->soundFrom, std::min<int64_t>(soundTo, std::llround(*player.ExitTime())));
   if (nextEvent < events.size() && !player.ExitTime())
     LogText("Render: " + Plural(events.size() - nextEvent, "input") + " after the end of the run not used");
   if (soundtrack) {
-    player.AdvanceTo(TRenderSoundtrack::MixEnd(options->soundFrom, soundTo));
     player.FinishAudio();
     try {
       soundtrack->Write(options->soundFrom, soundTo);
@@ -203,9 +205,11 @@ int RunRenderCommand(TCommandLine& commandLine) {
 
   std::string summary = "Wrote " + Plural(written, "frame") + " of " + std::to_string(size.width) + "x" +
                         std::to_string(size.height) + " to " + options->folder;
-  if (player.ExitTime())
-    summary += "; the show was left at " + std::to_string(std::llround(*player.ExitTime())) + " ms, " +
-               Plural(times.size() - written, "later frame") + " not drawn";
+  if (player.ExitTime()) {
+    summary += "; the show was left at " + std::to_string(std::llround(*player.ExitTime())) + " ms";
+    if (written < times.size())
+      summary += ", " + Plural(times.size() - written, "later frame") + " not drawn";
+  }
   LogText(summary);
   printf("%s\n", summary.c_str());
   return 0;

@@ -295,27 +295,48 @@ TEST(EventsPlayback, TheFramesAndTheSoundAgree) {
 TEST(EventsPlayback, AShowThatAsksToLeaveEndsTheRunThere) {
   struct TCase {
     std::string script;
-    double leftAt;
+    std::string root;  // objects on every slide
+    double leftAt;     // -1: not left
+    double within;     // how late the show may be left
     size_t written;
   };
+  // A box in the middle that leaves when clicked: the click goes to the
+  // engine, whose action comes back to the controls.
+  const std::string exitBox = "object Go:Box\nGUID=Go\nSize=100,100\nAction=exit\nend\n";
   const TCase cases[] = {
-      {"2500 key Escape\n", 2500, 3},  // frames 0, 1000, 2000
-      {"3000 key Escape\n", 3000, 4},  // the frame at the time of the input is drawn
-      {"# nothing\n", -1, 6},
+      {"2500 key Escape\n", "", 2500, 0, 3},  // frames 0, 1000, 2000
+      {"3000 key Escape\n", "", 3000, 0, 4},  // the frame at the time of the input is drawn
+      {"1500 click 160 90\n", exitBox, 1500, 20, 2},
+      {"5500 key Escape\n", "", 5500, 0, 6},  // after the last frame: the sound ends there
+      {"# nothing\n", "", -1, 0, 6},
   };
   for (const TCase& c : cases) {
     test::TempDir dir;
-    const TRendered r = Render(dir, SixSlides(dir), c.script, "-fps 1 -duration 6000");
+    std::vector<TSlideSpec> slides;
+    for (int k = 0; k < 3; ++k) slides.push_back(Slide(2000 * (k + 1), k % 2 ? kGreen : kRed, 0, "", c.root));
+    const TRendered r = Render(dir, ShowText(slides, "opt_syncmode=1\n", "", TaggedMusic(dir, 6)), c.script,
+                               "-fps 1 -duration 6000");
     ASSERT_EQ(r.run.exitCode, 0) << c.script << r.run.err;
-    std::string summary = "Wrote " + std::to_string(c.written) + " frames of 320x180 to " + r.out.string();
-    if (c.leftAt >= 0)
-      summary += "; the show was left at " + std::to_string(int(c.leftAt)) + " ms, " +
-                 std::to_string(6 - c.written) + " later frames not drawn";
-    EXPECT_EQ(r.run.out, summary + "\n") << c.script;
+    const std::string wrote =
+        "Wrote " + std::to_string(c.written) + " frames of 320x180 to " + r.out.string();
+    double left = -1;
+    if (c.leftAt < 0) {
+      EXPECT_EQ(r.run.out, wrote + "\n") << c.script;
+    } else {
+      const std::string said = wrote + "; the show was left at ";
+      ASSERT_EQ(r.run.out.rfind(said, 0), 0u) << c.script << r.run.out;
+      left = std::stod(r.run.out.substr(said.size()));
+      EXPECT_GE(left, c.leftAt) << c.script;
+      EXPECT_LE(left, c.leftAt + c.within) << c.script;
+      const std::string rest = c.written < 6 ? " ms, " + std::to_string(6 - c.written) + " later frame" +
+                                                   (6 - c.written == 1 ? "" : "s") + " not drawn\n"
+                                             : " ms\n";
+      EXPECT_EQ(r.run.out.substr(r.run.out.size() - rest.size()), rest) << c.script << r.run.out;
+    }
     for (int64_t ms = 0; ms < 6000; ms += 1000)
       EXPECT_EQ(bool(r.Frame(ms)), size_t(ms / 1000) < c.written) << c.script << ms;
     // The sound ends where the run did.
-    EXPECT_EQ(r.wav.Frames(), size_t(std::llround((c.leftAt >= 0 ? c.leftAt : 6000) * 44.1))) << c.script;
+    EXPECT_EQ(r.wav.Frames(), size_t(std::llround((left >= 0 ? left : 6000) * 44.1))) << c.script;
   }
 }
 
