@@ -1,5 +1,6 @@
 # ZolViewer: the two set-up commands are `make demo` and `make test`.
-#   make demo            installs what is missing, builds, draws frames of the built-in demo show
+#   make demo            installs what is missing, builds, plays the built-in demo show (in a
+#                        window, or drawn into frames when there is no display)
 #   make test            installs what is missing, builds, runs every test
 #   make test SANITIZE=1 the same under AddressSanitizer + UndefinedBehaviorSanitizer
 #   make build | bench | fuzz [FUZZ_SECONDS=N] | clean
@@ -38,15 +39,20 @@ build: configure
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 600
 
-# A few moments of the demo show (packed at build time into $(BUILD_DIR)/demo),
-# drawn headless: slides, a transition, pictures in motion.
+# The demo show (packed at build time into $(BUILD_DIR)/demo) plays in a window
+# when there is a display (Esc leaves); without one a few of its moments are
+# drawn headless (slides, a transition, pictures in motion) with its sound.
 DEMO_FRAMES ?= 500,2500,4500,6500,8500,11500,12500,15000,16500,19500
 DEMO_OUT := $(BUILD_DIR)/demo-frames
 
 demo: build
-	rm -rf $(DEMO_OUT)
-	$(BUILD_DIR)/bin/zolviewer $(BUILD_DIR)/demo/demo.zolshow -render $(DEMO_OUT) -frames $(DEMO_FRAMES)
-	@echo "The demo's frames are in $(abspath $(DEMO_OUT))"
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  $(BUILD_DIR)/bin/zolviewer $(BUILD_DIR)/demo/demo.zolshow; \
+	else \
+	  rm -rf $(DEMO_OUT) && \
+	  $(BUILD_DIR)/bin/zolviewer $(BUILD_DIR)/demo/demo.zolshow -render $(DEMO_OUT) -frames $(DEMO_FRAMES) && \
+	  echo "No display to play the demo on: its frames and sound are in $(abspath $(DEMO_OUT))"; \
+	fi
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOL_TESTS=OFF -DZOL_BENCH=ON

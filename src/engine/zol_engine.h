@@ -88,6 +88,9 @@ class TZolEngine : public TCustomZolEngine {
   // stands at a barrier run on.
   void ClearAtBarrier() { atBarrier_ = false; }
   void SetMasterVolume(float volume) { volume_ = volume; }
+  // The output lost what it showed (a window shown or uncovered): the next
+  // step draws the frame even when nothing in it changed.
+  void RequestRedraw() { redrawRequested_ = true; }
   // The letterbox and empty-frame colour (0xRRGGBB); none: the show's.
   void SetBackgroundColor(std::optional<uint32_t> rgb);
   // The frame's sharpening; none: the show's.
@@ -210,6 +213,7 @@ class TZolEngine : public TCustomZolEngine {
   std::atomic<bool> atBarrier_{false};
   bool endReported_ = false;
   std::atomic<float> volume_{1.0f};
+  std::atomic<bool> redrawRequested_{false};
   bool frameDrawn_ = true;
   int framesNotDrawn_ = 0;
   std::atomic<int> framesDrawn_{0};  // read by tests on other threads

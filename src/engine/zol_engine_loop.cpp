@@ -57,6 +57,7 @@ int TZolEngine::MainLoopStep(bool frameAllowed) {
   if (!frameDrawn_) ++framesNotDrawn_;
   frameDrawn_ = false;
   if (HasFlag(state, TDeviceStatus::Refreshed | TDeviceStatus::RendererLost)) forceRedraw_ = true;
+  if (redrawRequested_.exchange(false)) forceRedraw_ = true;
 
   // 4. - 7. Whether the show runs now.
   bool running = Running(state);

@@ -58,6 +58,8 @@ void TZolShowViewer::WireEngine(TRef<TZolEngine> engine) {
     if (shown_) return;
     shown_ = true;
     window_.ShowWindow();
+    // What was drawn before the window was on screen is not on it.
+    engine_->RequestRedraw();
   });
   engine_->SetPositionRoutine([this](const TPositionReport& report) {
     position_ = report.position;
@@ -105,6 +107,10 @@ void TZolShowViewer::ShowHelp() {
 
 void TZolShowViewer::CloseDialog() {
   if (engine_) engine_->PostCloseDialog();
+}
+
+void TZolShowViewer::Redraw() {
+  if (engine_) engine_->RequestRedraw();
 }
 
 void TZolShowViewer::CaptureFrame() {

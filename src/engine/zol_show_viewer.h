@@ -69,6 +69,8 @@ class TZolShowViewer : public TRefObject {
   void ShowHelp();
   void CloseDialog();
   void CaptureFrame();
+  // The window's contents were lost: the engine draws them again.
+  void Redraw();
 
   // The last reported (or sought) position and the show's length, in ms.
   int32_t Position() const { return position_; }

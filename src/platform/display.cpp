@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/process.h"
+#include "platform/sdl_video.h"
 
 namespace zol::platform {
 
@@ -18,7 +19,7 @@ bool HasDisplay() {
 
 std::optional<int> DisplayBitsPerPixel() {
   if (!HasDisplay()) return std::nullopt;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::nullopt;
+  if (std::string error; !InitDesktopVideo(error)) return std::nullopt;
   std::optional<int> bits;
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(0, &mode) == 0) bits = int(SDL_BITSPERPIXEL(mode.format));

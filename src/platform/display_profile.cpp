@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/display.h"
+#include "platform/sdl_video.h"
 #include "platform/window_output.h"
 
 namespace zol::platform {
@@ -25,7 +26,7 @@ std::optional<std::string> WindowIccProfile(const OutputWindow& window) {
 
 std::optional<std::string> PrimaryDisplayIccProfile() {
   if (!HasDisplay()) return std::nullopt;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::nullopt;
+  if (std::string error; !InitDesktopVideo(error)) return std::nullopt;
   std::optional<std::string> profile;
   if (SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN)) {
     profile = ProfileOf(window);

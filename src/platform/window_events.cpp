@@ -42,9 +42,18 @@ std::optional<TInputEvent> Translate(const SDL_Event& e) {
       event.kind = TInputKind::Close;
       return event;
     case SDL_WINDOWEVENT:
-      if (e.window.event != SDL_WINDOWEVENT_CLOSE) return std::nullopt;
-      event.kind = TInputKind::Close;
-      return event;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          event.kind = TInputKind::Close;
+          return event;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          event.kind = TInputKind::Exposed;
+          return event;
+        default:
+          return std::nullopt;
+      }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       event.kind = e.type == SDL_KEYDOWN ? TInputKind::KeyDown : TInputKind::KeyUp;

@@ -10,7 +10,9 @@
 
 namespace zol::platform {
 
-enum class TInputKind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, DoubleClick, Wheel, Close, WakeUp };
+// Exposed: the window's contents were lost (shown, uncovered, restored) and
+// must be drawn again.
+enum class TInputKind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, DoubleClick, Wheel, Close, WakeUp, Exposed };
 
 struct TInputEvent {
   TInputKind kind = TInputKind::WakeUp;

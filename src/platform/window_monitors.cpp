@@ -5,12 +5,13 @@
 #include <algorithm>
 
 #include "platform/display.h"
+#include "platform/sdl_video.h"
 
 namespace zol::platform {
 
 std::vector<MonitorInfo> ListMonitors() {
   std::vector<MonitorInfo> monitors;
-  if (HasDisplay() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+  if (std::string error; HasDisplay() && InitDesktopVideo(error)) {
     int count = SDL_GetNumVideoDisplays();
     for (int i = 0; i < count; ++i) {
       SDL_Rect r{};

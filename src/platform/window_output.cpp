@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 
 #include "platform/display.h"
+#include "platform/sdl_video.h"
 #include "platform/window_monitors.h"
 
 namespace zol::platform {
@@ -14,10 +15,7 @@ std::unique_ptr<OutputWindow> OutputWindow::Create(const std::string& title, con
     error = "no display to open a window on";
     return nullptr;
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("SDL video: ") + SDL_GetError();
-    return nullptr;
-  }
+  if (!InitDesktopVideo(error)) return nullptr;
   // The context's own attributes are set when it is made; the window only
   // needs a plain double-buffered visual, since drawing happens off screen.
   SDL_GL_ResetAttributes();

@@ -10,6 +10,7 @@
 #include "package/disk_path.h"
 #include "package/exe_alias.h"
 #include "platform/display.h"
+#include "platform/process.h"
 #include "platform/program_start.h"
 #include "platform/window_monitors.h"
 #include "render/window_draw_device.h"
@@ -105,6 +106,7 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::ShowError(const std::string& text) const {
+  LogText(std::string(kErrorCaption) + ": " + text);
   platform::ShowWarningMessage(kErrorCaption, text);
 }
 
@@ -166,7 +168,7 @@ bool TMainForm::OpenShow(const std::string& path, bool isExecutable, StartPositi
   if (start.isTime)
     position = start.index;
   else if (start.index > 0)
-    position = SlideStartTime(*show, start.index - 1);
+    position = SlideStartTime(*show, start.index);
   viewer_->Open(locator->AccessorRef(), locator->ProjectRef(), position);
   if (wasPlaying) viewer_->SetPaused(false);
 
@@ -203,18 +205,20 @@ void TMainForm::ApplyCursorHiding(const TZolSource& show) {
 
 bool TMainForm::OpenPresentation(const std::string& command, bool andReturn) {
   TCommandLine target;
+  // The command names no program of its own: ours stands first.
   std::vector<std::string> tokens = TokenizeCommandText(command);
-  tokens.insert(tokens.begin(), std::string());
+  tokens.insert(tokens.begin(), platform::ModulePath());
   target.Parse(tokens);
   std::string path = target.OptionValue("", 1).value_or("");
   if (path.empty()) {
     ShowError("ZolShow File not Found:\r" + command);
     return false;
   }
-  // A relative name is found beside the show that names it.
-  if (!DiskFileExists(ResolveShowPath(path)) && std::filesystem::path(path).is_relative() &&
-      !currentFolder_.empty())
-    path = (std::filesystem::path(currentFolder_) / path).string();
+  // A relative name means the file beside the show that names it.
+  if (std::filesystem::path(path).is_relative() && !currentFolder_.empty())
+    if (const std::string beside = (std::filesystem::path(currentFolder_) / path).string();
+        DiskFileExists(ResolveShowPath(beside)))
+      path = beside;
   // A project that stands for a program may name shows beside that
   // program: look for them beside the project instead.
   TZolSource* current = control_.Show();
@@ -222,7 +226,8 @@ bool TMainForm::OpenPresentation(const std::string& command, bool andReturn) {
     const std::filesystem::path exeFolder = FolderOf(current->Main().ExeFileName());
     std::error_code error;
     const std::filesystem::path relative = std::filesystem::relative(path, exeFolder, error);
-    const std::string rebased = (std::filesystem::path(currentFolder_) / relative).lexically_normal().string();
+    const std::string rebased =
+        (std::filesystem::path(currentFolder_) / relative).lexically_normal().string();
     if (!error && !relative.empty() && DiskFileExists(rebased))
       path = rebased;
     else if (const std::string beside =
@@ -250,7 +255,10 @@ bool TMainForm::OpenPresentation(const std::string& command, bool andReturn) {
     returnCommand = "\"" + currentPath_ + "\" -slide " + std::to_string(control_.CurrentSlide() + 1);
   const bool paused = viewer_->Paused();
   if (OpenShow(path, !isProject, target.GetStartPosition())) {
-    if (returnCommand) runStack_.push_back(*returnCommand);
+    if (returnCommand) {
+      LogText("Returns with: " + *returnCommand);
+      runStack_.push_back(*returnCommand);
+    }
     viewer_->SetPaused(false);
     return true;
   }
@@ -338,6 +346,9 @@ void TMainForm::HandleInput(const platform::TInputEvent& event) {
     case TInputKind::KeyDown:
       control_.KeyDown(event.modifiers, event.key);
       break;
+    case TInputKind::Exposed:
+      viewer_->Redraw();
+      break;
     case TInputKind::KeyUp:
     case TInputKind::WakeUp:
       break;
@@ -372,8 +383,9 @@ void TMainForm::TickCursor() {
   if (monitor_.Hidden() || !window_) return;
   TZolEngine* engine = viewer_->Engine();
   const std::string hovered = engine ? engine->HoveredClass() : std::string();
-  window_->SetPointerShape(!hovered.empty() && hovered != "TZolButton" ? platform::OutputWindow::PointerShape::Hand
-                                                                      : platform::OutputWindow::PointerShape::Arrow);
+  window_->SetPointerShape(!hovered.empty() && hovered != "TZolButton"
+                               ? platform::OutputWindow::PointerShape::Hand
+                               : platform::OutputWindow::PointerShape::Arrow);
 }
 
 void TMainForm::CursorHidden(bool hidden) {

@@ -23,9 +23,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 // The keys that let a show standing at a slide's end go on when the show
 // keeps its navigation keys for itself.
-constexpr uint16_t kReleaseKeys[] = {vk::kPause,          vk::kSpace,     vk::kNext,
-                                     vk::kRight,          vk::kBrowserForward, vk::kMediaNext,
-                                     vk::kMediaPlayPause};
+constexpr uint16_t kReleaseKeys[] = {vk::kPause,          vk::kSpace,     vk::kNext,          vk::kRight,
+                                     vk::kBrowserForward, vk::kMediaNext, vk::kMediaPlayPause};
 
 }  // namespace
 

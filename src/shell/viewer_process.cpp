@@ -29,6 +29,7 @@
 #include "shell/render_command.h"
 #include "shell/screen_saver_state.h"
 #include "shell/show_info.h"
+#include "shell/show_opener.h"
 #include "shell/single_instance.h"
 #include "shell/usage.h"
 
@@ -72,6 +73,27 @@ int RunShowWindow(TCommandLine& commandLine) {
   if (!form.OpenFirstShow()) return 1;
   form.Run();
   return ProcessExitCode();
+}
+
+// Without a display the show is still opened, so that a missing or damaged
+// one is reported as it would be in a window; one that opens cannot be
+// played here, which is said too: either way the run failed.
+int RunWithoutDisplay(TCommandLine& commandLine) {
+  std::string message;
+  TRef<TZolShowLocator> locator;
+  try {
+    locator = OpenRequestedShow(ShowRequestFromCommandLine(commandLine), message);
+  } catch (const std::exception& e) {
+    message = e.what();
+  }
+  if (!locator) {
+    platform::ShowWarningMessage(kErrorCaption, message.empty() ? "Can`t Load Show" : message);
+    return 1;
+  }
+  platform::ShowWarningMessage(kErrorCaption,
+                               "No display to play the show on. -render DIR -fps N -duration MS draws its "
+                               "frames into DIR without one.");
+  return 1;
 }
 
 }  // namespace
@@ -138,7 +160,7 @@ int RunViewerProcess(int argc, char** argv) {
   if (commandLine.HasOption("info")) SetProcessExitCode(RunShowInfo(commandLine));
   if (commandLine.HasOption("picture")) SetProcessExitCode(RunPictureCommand(commandLine));
   if (commandLine.HasOption("render")) SetProcessExitCode(RunRenderCommand(commandLine));
-  if (!report && platform::HasDisplay()) SetProcessExitCode(RunShowWindow(commandLine));
+  if (!report) SetProcessExitCode(platform::HasDisplay() ? RunShowWindow(commandLine) : RunWithoutDisplay(commandLine));
 
   // 10.
   ReturnForegroundToStarter(commandLine);

@@ -49,7 +49,10 @@ TEST(Usage, KnownOptionsAreTheLowerCaseNamesTheProgramReads) {
 
 TEST(Usage, UnknownOptionsAreLoggedAsIgnoredAndTheRunGoesOn) {
   auto result = RunViewer("-log -fullscreen -Slide 2 -slide 2");
-  EXPECT_EQ(result.exitCode, 0);
+  // The run goes on to the show, which this program does not carry: that is
+  // what fails, reported as a show that cannot be opened.
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("Slideshow Error: "), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("Option -fullscreen ignored"), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("Option -Slide ignored"), std::string::npos) << result.err;
   EXPECT_EQ(result.err.find("Option -slide ignored"), std::string::npos) << result.err;
