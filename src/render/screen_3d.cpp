@@ -57,9 +57,12 @@ void T3DScreen::OpenRenderer() {
   }
   TRef<T3DEngine> engine = Get3DEngine();
   if (!engine) {
-    LogText("Can't init");
+    // Asked again every frame: said once, not thousands of times.
+    if (!engineMissingLogged_) LogText("Can't init");
+    engineMissingLogged_ = true;
     return;
   }
+  engineMissingLogged_ = false;
   adapter_ = engine->AdapterForRect(output_);
   TAdapterInfo info;
   if (!engine->GetAdapterInfo(info, adapter_)) {

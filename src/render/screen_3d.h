@@ -167,6 +167,7 @@ class T3DScreen : public TRefObject {
   TRect clip_;
   TRect output_;
   bool exclusive_ = false;
+  bool engineMissingLogged_ = false;  // "Can't init" was logged since the last engine
   int adapter_ = 0;
   platform::OutputWindow* window_ = nullptr;
   int offsetX_ = 0, offsetY_ = 0;
