@@ -149,9 +149,13 @@ bool TMainForm::OpenShow(const std::string& path, bool isExecutable, StartPositi
     return failed();
   }
   // A screen saver runs only when the desktop asks it to (/s), and only once.
+  // (Asked for a preview or its settings, or already running, it ends
+  // without a word: that is no failure.)
   if (show->IsScreenSaver()) {
-    if (AnotherInstanceRunning() || !(commandLine_.ExactToken("/s") || commandLine_.ExactToken("/S")))
+    if (AnotherInstanceRunning() || !(commandLine_.ExactToken("/s") || commandLine_.ExactToken("/S"))) {
+      endedQuietly_ = true;
       return failed();
+    }
   }
   // The password dialog is not part of the player yet: every show passes.
 

@@ -35,6 +35,9 @@ class TMainForm : public TViewerWindow, public TShowControlHost {
   bool OpenFirstShow();
   // Runs the message loop until the window closes.
   void Run();
+  // The first show was not opened, and rightly so: a screen saver that is
+  // not to run now.
+  bool EndedQuietly() const { return endedQuietly_; }
 
   bool ExecuteAction(const TZolActionInfo& action) { return control_.ExecuteAction(action); }
 
@@ -87,6 +90,7 @@ class TMainForm : public TViewerWindow, public TShowControlHost {
   bool startupMode_ = false;
   bool closing_ = false;
   bool closed_ = false;
+  bool endedQuietly_ = false;
   int32_t createdAt_ = 0;
 };
 

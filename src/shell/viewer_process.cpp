@@ -70,7 +70,7 @@ void ReturnForegroundToStarter(TCommandLine& commandLine) {
 int RunShowWindow(TCommandLine& commandLine) {
   InstallGLEngine();
   TMainForm form(commandLine);
-  if (!form.OpenFirstShow()) return 1;
+  if (!form.OpenFirstShow()) return form.EndedQuietly() ? 0 : 1;
   form.Run();
   return ProcessExitCode();
 }

@@ -163,6 +163,33 @@ TEST_F(WindowTest, ARefusedCommandIsReportedAndRunsNothing) {
   EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
+// A copy of the program named as a screen saver plays only when the desktop
+// asks it to (/s), only once, and leaves at the first key.
+TEST_F(WindowTest, AsAScreenSaverItRunsOnlyWhenAskedAndOnlyOnce) {
+  const std::string saver = dir_ / "saver.scr";
+  std::filesystem::copy_file(test::BuiltProgram("zolviewer"), saver);
+  const std::string show = dir_.Write("show.zol", Show({{kRed, ""}}));
+  const auto start = [&](const std::string& mode, const std::string& log) {
+    return std::make_unique<test::ChildProcess>(std::vector<std::string>{saver, show, mode, "-log"},
+                                                std::vector<std::string>{x_.DisplayVariable()}, dir_ / log);
+  };
+  // The desktop's preview and settings switches end it at once, quietly.
+  EXPECT_EQ(start("/c", "settings.log")->WaitExit(kPatienceMs), 0);
+  EXPECT_EQ(test::ReadFile(dir_ / "settings.log").find("Slideshow Error"), std::string::npos);
+
+  auto running = start("/s", "saver.log");
+  // A screen saver fills the screen whatever its show asks for.
+  for (int waited = 0; waited < kPatienceMs; waited += 100) {
+    if (const std::optional<test::Rgb> pixel = x_.PixelAt(5, 5); pixel && pixel->Value() == kRed) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_EQ(x_.PixelAt(5, 5).value_or(test::Rgb{}).Value(), kRed) << test::ReadFile(dir_ / "saver.log");
+  EXPECT_EQ(start("/s", "second.log")->WaitExit(kPatienceMs), 0) << "a second one ends at once";
+  EXPECT_FALSE(running->WaitExit(200)) << "the first one plays on";
+  x_.Key(x_.Windows("^Window test$").front(), "a");
+  EXPECT_EQ(running->WaitExit(kPatienceMs), 0) << test::ReadFile(dir_ / "saver.log");
+}
+
 TEST_F(WindowTest, AMissingShowIsReportedAndTheProgramFails) {
   auto viewer = Start({dir_ / "missing.zolshow"});
   std::vector<std::string> boxes;
