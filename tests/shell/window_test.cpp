@@ -158,6 +158,12 @@ TEST_F(WindowTest, ARefusedCommandIsReportedAndRunsNothing) {
   }
   ASSERT_FALSE(box.empty()) << Log();
   x_.Key(box, "Return");
+  // The show's window has the keys again once the box is gone.
+  for (int i = 0; i < 300; ++i) {
+    const std::vector<std::string> untitled = x_.Windows("^$");
+    if (std::find(untitled.begin(), untitled.end(), box) == untitled.end()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   Key("Escape");
   EXPECT_EQ(viewer->WaitExit(kPatienceMs), 0) << Log();
   EXPECT_FALSE(std::filesystem::exists(marker));

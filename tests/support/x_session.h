@@ -168,9 +168,11 @@ class XSession {
   void Key(const std::string& window, const std::string& keys) const {
     Tool("xdotool windowfocus --sync " + window + " key " + keys);
   }
-  // A left click at (X, Y) of the screen.
+  // A left click at (X, Y) of the screen. The pointer goes to a corner
+  // first: a move that waits for the pointer to arrive (--sync) waits in
+  // vain when it is there already.
   void Click(int x, int y) const {
-    Tool("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    Tool("xdotool mousemove 0 0 mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
   }
 
   struct Screen {
