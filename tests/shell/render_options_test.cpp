@@ -2,6 +2,7 @@
 // messages for what is wrong with them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,8 @@ TEST(RenderOptions, CommandLinesAndWhatIsWrongWithThem) {
       {{"show.zol", "-render", "out", "-frames", "soon"}, "-frames: \"soon\""},
       {{"show.zol", "-render", "out", "-frames", "0", "-size", "big"}, "-size: \"big\""},
       {{"show.zol", "-render", "out", "-frames", "0", "-size"}, "-size needs"},
+      {{"show.zol", "-render", "out", "-frames", "0", "-events", "inputs.txt"}, ""},
+      {{"show.zol", "-render", "out", "-frames", "0", "-events"}, "-events needs the file of timed inputs"},
   };
   for (const TCase& c : cases) {
     TCommandLine commandLine;
@@ -149,6 +152,8 @@ TEST(RenderOptions, CommandLinesAndWhatIsWrongWithThem) {
     if (c.error.empty()) {
       ASSERT_TRUE(options) << line << ": " << message;
       EXPECT_EQ(options->folder, "out");
+      const bool scripted = std::find(c.arguments.begin(), c.arguments.end(), "-events") != c.arguments.end();
+      EXPECT_EQ(options->eventsPath, scripted ? "inputs.txt" : "") << line;
     } else {
       EXPECT_FALSE(options) << line;
       EXPECT_NE(message.find(c.error), std::string::npos) << line << ": " << message;
