@@ -9,6 +9,14 @@
 
 namespace zol {
 
+void TCommandRunner::OpenAddress(const std::string& address) {
+  if (mode_ == TProgramStarts::Never) {
+    LogText("Would open: " + address);
+    return;
+  }
+  platform::OpenWithDesktop(address);
+}
+
 bool TCommandRunner::Run(std::string_view text, const std::string& defaultFolder) {
   const std::vector<std::string> commands = SplitCommands(text);
   for (const std::string& command : commands)

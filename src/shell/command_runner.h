@@ -35,6 +35,9 @@ class TCommandRunner {
   // False when nothing was started: a refused command in the list, the
   // user's refusal, a headless run, or no program found.
   bool Run(std::string_view text, const std::string& defaultFolder);
+  // Opens a web or mail ADDRESS with the desktop's program for it, without
+  // asking (it starts no program the show chose); headless runs only log it.
+  void OpenAddress(const std::string& address);
 
  private:
   bool MayStart(std::string_view text);

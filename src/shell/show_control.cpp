@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "foundation/log.h"
-#include "platform/program_start.h"
 #include "platform/virtual_key.h"
 #include "shell/navigation_times.h"
 #include "shell/viewer_process.h"
@@ -129,13 +128,13 @@ bool TShowControl::ExecuteAction(const TZolActionInfo& action) {
       std::string address = action.text;
       if (!StartsWithNoCase(address, "http://") && !StartsWithNoCase(address, "https://"))
         address = "http://" + address;
-      platform::OpenWithDesktop(address);
+      runner_.OpenAddress(address);
       return true;
     }
     case TActionCode::WriteEmail: {
       std::string address = action.text;
       if (address.rfind("mailto:", 0) != 0) address = "mailto:" + address;
-      platform::OpenWithDesktop(address);
+      runner_.OpenAddress(address);
       return true;
     }
     case TActionCode::RunApp:

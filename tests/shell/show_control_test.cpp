@@ -10,6 +10,7 @@
 #include "engine/engine_run.h"
 #include "platform/virtual_key.h"
 #include "shell/viewer_process.h"
+#include "support/captured_log.h"
 
 namespace zol {
 namespace {
@@ -100,11 +101,22 @@ TEST_F(ShowControlTest, ActionsThatNeedTheWindowGoToItsHost) {
   // A headless run starts no program, and still leaves when asked to.
   EXPECT_TRUE(control_->ExecuteAction({TActionCode::RunAppAndExit, 0, "true"}));
   EXPECT_FALSE(control_->ExecuteAction({TActionCode::SaveSlide, 0, {}})) << "recognised only";
-  EXPECT_EQ(host_.calls, (std::vector<std::string>{"print", "open and return b.zolshow", "open c.zolshow -slide 2",
-                                                   "exit"}));
+  EXPECT_EQ(host_.calls, (std::vector<std::string>{"print", "open and return b.zolshow",
+                                                   "open c.zolshow -slide 2", "exit"}));
   EXPECT_EQ(ProcessExitCode(), 0);
   EXPECT_TRUE(control_->ExecuteAction({TActionCode::CloseDialog, 0, {}}));
   EXPECT_EQ(ProcessExitCode(), 1) << "closing the last dialog leaves with exit code 1";
+}
+
+TEST_F(ShowControlTest, AHeadlessRunOpensNoAddressAndSaysWhichItWouldHaveOpened) {
+  test::CapturedLog log;
+  EXPECT_TRUE(control_->ExecuteAction({TActionCode::OpenWebsite, 0, "example.org/a"}));
+  EXPECT_TRUE(control_->ExecuteAction({TActionCode::OpenWebsite, 0, "HTTPS://example.org/b"}));
+  EXPECT_TRUE(control_->ExecuteAction({TActionCode::WriteEmail, 0, "someone@example.org"}));
+  const std::string text = log.Text();
+  for (const char* line : {"Would open: http://example.org/a", "Would open: HTTPS://example.org/b",
+                           "Would open: mailto:someone@example.org"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 
 TEST_F(ShowControlTest, StartedByAnotherProgramEnterLeavesWithExitCodeOne) {

@@ -57,10 +57,16 @@ class WindowTest : public ::testing::Test {
     std::vector<std::string> argv = {test::BuiltProgram("zolviewer")};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     argv.push_back("-log");
-    return std::make_unique<test::ChildProcess>(argv, std::vector<std::string>{x_.DisplayVariable()},
-                                                dir_ / "viewer.log");
+    return std::make_unique<test::ChildProcess>(argv, WindowEnvironment(), dir_ / "viewer.log");
   }
   std::string Log() const { return test::ReadFile(dir_ / "viewer.log"); }
+  // The program on our X server. In the sanitizer build its leak check is
+  // off: the desktop libraries keep their connections to the end, and the
+  // GL driver is unloaded before the check, so its blocks cannot even be
+  // told apart by library (memory errors are still caught).
+  std::vector<std::string> WindowEnvironment() const {
+    return {x_.DisplayVariable(), "ASAN_OPTIONS=detect_leaks=0"};
+  }
   std::string ShowWindow() const {
     const std::vector<std::string> windows = x_.Windows("^Window test$");
     return windows.empty() ? std::string() : windows.front();
@@ -177,7 +183,7 @@ TEST_F(WindowTest, AsAScreenSaverItRunsOnlyWhenAskedAndOnlyOnce) {
   const std::string show = dir_.Write("show.zol", Show({{kRed, ""}}));
   const auto start = [&](const std::string& mode, const std::string& log) {
     return std::make_unique<test::ChildProcess>(std::vector<std::string>{saver, show, mode, "-log"},
-                                                std::vector<std::string>{x_.DisplayVariable()}, dir_ / log);
+                                                WindowEnvironment(), dir_ / log);
   };
   // The desktop's preview and settings switches end it at once, quietly.
   EXPECT_EQ(start("/c", "settings.log")->WaitExit(kPatienceMs), 0);

@@ -35,8 +35,16 @@ class ChildProcess {
   // the output goes to OUTPUT ("" for /dev/null).
   ChildProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
                const std::string& output) {
+    // ENVIRONMENT's entries replace inherited ones of the same name (the
+    // first of two would win).
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      const std::string name = entry.substr(0, entry.find('=') + 1);
+      bool replaced = false;
+      for (const std::string& extra : environment) replaced = replaced || extra.rfind(name, 0) == 0;
+      if (!replaced) env.push_back(entry);
+    }
     for (const std::string& extra : environment) env.push_back(extra);
     std::vector<char*> argv, envp;
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -172,7 +180,8 @@ class XSession {
   // first: a move that waits for the pointer to arrive (--sync) waits in
   // vain when it is there already.
   void Click(int x, int y) const {
-    Tool("xdotool mousemove 0 0 mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    Tool("xdotool mousemove 0 0 mousemove --sync " + std::to_string(x) + " " + std::to_string(y) +
+         " click 1");
   }
 
   struct Screen {
