@@ -57,6 +57,7 @@ class WindowTest : public ::testing::Test {
     std::vector<std::string> argv = {test::BuiltProgram("zolviewer")};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     argv.push_back("-log");
+    started_ = std::chrono::steady_clock::now();
     return std::make_unique<test::ChildProcess>(argv, WindowEnvironment(), dir_ / "viewer.log");
   }
   std::string Log() const { return test::ReadFile(dir_ / "viewer.log"); }
@@ -87,12 +88,17 @@ class WindowTest : public ::testing::Test {
     }
     return false;
   }
-  // A click in the middle of the show's window.
-  void ClickMiddle() const { x_.Click(origin_->first + 320, origin_->second + 180); }
+  // A click in the middle of the show's window, once the program listens
+  // to the mouse (it leaves alone what arrives in its first second).
+  void ClickMiddle() const {
+    std::this_thread::sleep_until(started_ + std::chrono::milliseconds(1500));
+    x_.Click(origin_->first + 320, origin_->second + 180);
+  }
 
   test::XSession x_;
   test::TempDir dir_;
   std::optional<std::pair<int, int>> origin_;
+  std::chrono::steady_clock::time_point started_;
 };
 
 TEST_F(WindowTest, PlaysInAWindowWhereRightGoesOnAndEscLeaves) {
