@@ -32,9 +32,13 @@ TRenderPlayer::TRenderPlayer(std::unique_ptr<THeadlessEngine> run, TRef<TZolSour
       runner_(TProgramStarts::Never, {}),
       viewer_(MakeRef<TZolShowViewer>(*this, TRef<TZolEngine>(&run_->Engine()), false)),
       control_(*viewer_, *this, runner_) {
+  // A show that ends with end mode "close" closes the window: here it ends the run.
+  viewer_->SetPositionRoutine([this, show](int32_t, bool ended) {
+    if (ended && show->EndMode() == TEndMode::Close) RequestExit();
+  });
   control_.SetShow(std::move(show), std::move(folder));
   viewer_->EnableSlideEndActions(true);
-  viewer_->SetActionRoutine([this](const TZolActionInfo& action) { ActionFromEngine(action); });
+  viewer_->SetActionRoutine([this](const TZolActionInfo& action) { control_.ActionFromEngine(action); });
 }
 
 TRenderPlayer::~TRenderPlayer() {
@@ -85,16 +89,6 @@ TRef<TPixelImage> TRenderPlayer::FrameAt(double ms) {
   TRef<TPixelImage> frame = run_->RunTo(ms);
   viewer_->DispatchEngineEvents();
   return frame;
-}
-
-void TRenderPlayer::ActionFromEngine(const TZolActionInfo& action) {
-  // Web and mail addresses would open through the desktop, which starts a
-  // program: a headless run says what it would open instead.
-  if (action.code == TActionCode::OpenWebsite || action.code == TActionCode::WriteEmail) {
-    LogText("Would open: " + action.text);
-    return;
-  }
-  control_.ActionFromEngine(action);
 }
 
 TRef<TDrawDevice> TRenderPlayer::MakeOutputDevice() {

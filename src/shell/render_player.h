@@ -64,8 +64,6 @@ class TRenderPlayer : public TViewerWindow, public TShowControlHost {
   bool CursorShown() const override { return true; }
 
  private:
-  void ActionFromEngine(const TZolActionInfo& action);
-
   std::unique_ptr<THeadlessEngine> run_;
   TCommandRunner runner_;
   TRef<TZolShowViewer> viewer_;

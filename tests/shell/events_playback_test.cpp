@@ -351,8 +351,21 @@ TEST(EventsPlayback, HeadlessRunsStartNothingAndSayWhatTheyWouldHave) {
   const TRendered r = Render(dir, ShowText(slides), "3000 click 160 90\n", "-frames 0,3500");
   ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
   EXPECT_NE(r.run.err.find("Would start: touch " + marker), std::string::npos) << r.run.err;
-  EXPECT_NE(r.run.err.find("Would open: example.org"), std::string::npos) << r.run.err;
+  EXPECT_NE(r.run.err.find("Would open: http://example.org"), std::string::npos) << r.run.err;
   EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+// End mode "close" closes the window at the show's end: a headless run ends there.
+TEST(EventsPlayback, AShowThatClosesAtItsEndEndsTheRun) {
+  test::TempDir dir;
+  const std::vector<TSlideSpec> slides = {Slide(2000, kRed, 0), Slide(4000, kGreen, 0)};
+  const TRendered r =
+      Render(dir, ShowText(slides, "opt_repeat=close\n"), "# nothing\n", "-fps 1 -duration 7000");
+  ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
+  EXPECT_NE(r.run.out.find("; the show was left at 4"), std::string::npos) << r.run.out;
+  EXPECT_TRUE(r.Frame(3000));
+  EXPECT_FALSE(r.Frame(5000));
+  EXPECT_FALSE(r.Frame(6000));
 }
 
 TEST(EventsPlayback, AScriptThatDoesNotParseIsRefusedBeforeAnythingIsDrawn) {
