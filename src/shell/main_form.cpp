@@ -51,7 +51,7 @@ TProgramStarts ProgramStarts(TCommandLine& commandLine) {
   return commandLine.HasOption("allowrun") ? TProgramStarts::Allowed : TProgramStarts::Ask;
 }
 
-std::string FolderOf(const std::string& path) {
+std::string ParentFolder(const std::string& path) {
   return std::filesystem::path(path).parent_path().string();
 }
 
@@ -160,7 +160,7 @@ bool TMainForm::OpenShow(const std::string& path, bool isExecutable, StartPositi
   // The password dialog is not part of the player yet: every show passes.
 
   locator_ = locator;
-  control_.SetShow(show, FolderOf(path));
+  control_.SetShow(show, ParentFolder(path));
   window_->SetTitle(show->Main().Caption());
   ApplyCursorHiding(*show);
   if (show->IsScreenSaver())
@@ -181,7 +181,9 @@ bool TMainForm::OpenShow(const std::string& path, bool isExecutable, StartPositi
     currentPath_ = exeName;
     SetExeAlias({exeName, path});
   }
-  currentFolder_ = FolderOf(currentPath_);
+  // Names are looked for beside the file that was opened: a program name a
+  // project declares for itself was usually given on another system.
+  currentFolder_ = ParentFolder(path);
   LogText("Open show: " + path);
   return true;
 }
@@ -213,7 +215,7 @@ bool TMainForm::OpenPresentation(const std::string& command, bool andReturn) {
   std::vector<std::string> tokens = TokenizeCommandText(command);
   tokens.insert(tokens.begin(), platform::ModulePath());
   target.Parse(tokens);
-  std::string path = target.OptionValue("", 1).value_or("");
+  std::string path = ToDiskPath(target.OptionValue("", 1).value_or(""));
   if (path.empty()) {
     ShowError("ZolShow File not Found:\r" + command);
     return false;
@@ -227,7 +229,7 @@ bool TMainForm::OpenPresentation(const std::string& command, bool andReturn) {
   // program: look for them beside the project instead.
   TZolSource* current = control_.Show();
   if (!DiskFileExists(ResolveShowPath(path)) && current && !current->Main().ExeFileName().empty()) {
-    const std::filesystem::path exeFolder = FolderOf(current->Main().ExeFileName());
+    const std::filesystem::path exeFolder = ParentFolder(ToDiskPath(current->Main().ExeFileName()));
     std::error_code error;
     const std::filesystem::path relative = std::filesystem::relative(path, exeFolder, error);
     const std::string rebased =

@@ -78,7 +78,8 @@ class TMainForm : public TViewerWindow, public TShowControlHost {
   // The project file -filename named (shows reopened by that name are
   // project files, every other name a package).
   std::string commandLineProject_;
-  // The path the current show counts as running from, and its folder.
+  // The path the current show counts as running from (what a return to it
+  // names), and the folder of the file opened, where names are looked for.
   std::string currentPath_;
   std::string currentFolder_;
   // "ZolVersion" of the first show: shows opened from it must match.
