@@ -44,6 +44,10 @@ bool Write(TPngWriteState& s, const TPixelImage& bitmap, bool alpha, std::vector
   png_set_IHDR(s.png, s.info, png_uint_32(width), png_uint_32(height), 8,
                alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // The fastest deflate level: frames are written by the hundred (-render),
+  // and at the default level encoding took longer than drawing a 720p frame
+  // (a quarter of the time to the first frame); files grow by about a quarter.
+  png_set_compression_level(s.png, 1);
   png_write_info(s.png, s.info);
   for (int y = 0; y < height; ++y) {
     uint8_t* out = row.data();
