@@ -71,6 +71,9 @@ struct TOverlaySetup {
   std::function<void(double volume)> setVolume;  // 0 ... 1
   double volume = 1;
   double showLength = 0;  // ms
+  // The engine's ms clock (virtual in headless runs): fades and the panel's
+  // rest run on it.
+  std::function<double()> clock;
 };
 
 using TOverlayFactory = std::function<TRef<TEngineOverlay>(const TOverlaySetup& setup)>;

@@ -147,6 +147,7 @@ void TZolEngine::Open(TRef<TFileAccessor> accessor, TRef<TIniFile> project, doub
     setup.setVolume = [this](double volume) { volume_ = float(std::clamp(volume, 0.0, 1.0)); };
     setup.volume = volume_;
     setup.showLength = source_->ShowLength();
+    setup.clock = [this] { return Now(); };
     try {
       overlay_ = options_.overlay(setup);
     } catch (const std::exception& e) {

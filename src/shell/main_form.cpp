@@ -4,9 +4,13 @@
 #include <climits>
 #include <filesystem>
 
+#include "dialogs/window_dialog_host.h"
+#include "dialogs/zol_password_dialog.h"
+#include "dialogs/zol_print_dialog.h"
 #include "foundation/log.h"
 #include "foundation/ms_clock.h"
 #include "model/show/zol_source.h"
+#include "overlay/third_slide.h"
 #include "package/disk_path.h"
 #include "package/exe_alias.h"
 #include "platform/display.h"
@@ -14,6 +18,7 @@
 #include "platform/program_start.h"
 #include "platform/window_monitors.h"
 #include "render/window_draw_device.h"
+#include "shell/call_back_class.h"
 #include "shell/navigation_times.h"
 #include "shell/screen_saver_state.h"
 #include "shell/show_opener.h"
@@ -44,6 +49,7 @@ TPlacementOptions PlacementOptions(TCommandLine& commandLine) {
 TEngineOptions EngineOptions(TCommandLine& commandLine) {
   TEngineOptions options;
   options.cover = commandLine.HasOption("cover");
+  options.overlay = MakeOverlayFactory();
   return options;
 }
 
@@ -96,6 +102,7 @@ TMainForm::TMainForm(TCommandLine& commandLine)
   viewer_->SetPositionRoutine([this](int32_t, bool ended) {
     if (ended) ShowEnded();
   });
+  viewer_->SetFrameRoutine([this](TRef<TPixelImage> frame) { PrintRequested(std::move(frame)); });
   createdAt_ = MsClock();
 }
 
@@ -157,7 +164,17 @@ bool TMainForm::OpenShow(const std::string& path, bool isExecutable, StartPositi
       return failed();
     }
   }
-  // The password dialog is not part of the player yet: every show passes.
+  // A show that asks for a password opens only with it; a refusal says
+  // nothing (the caller closes the show).
+  {
+    TWindowDialogHost host;
+    const TPasswordOutcome outcome = CheckShowPassword(host, *locator->Project());
+    if (!PasswordPassed(outcome)) {
+      LogText(outcome == TPasswordOutcome::Failed ? "Password not asked: no dialog can be shown"
+                                                  : "Password not given: the show stays closed");
+      return failed();
+    }
+  }
 
   locator_ = locator;
   control_.SetShow(show, ParentFolder(path));
@@ -277,7 +294,31 @@ bool TMainForm::OpenPresentation(const std::string& command, bool andReturn) {
 }
 
 void TMainForm::Print() {
-  LogText("Printing is not available in this version of the player");
+  // The engine draws the frame on screen and hands it back (PrintRequested).
+  if (!printing_) viewer_->CaptureFrame();
+}
+
+void TMainForm::PrintRequested(TRef<TPixelImage> frame) {
+  TZolSource* show = control_.Show();
+  if (printing_ || !show || !locator_ || !locator_->Project()) return;
+  printing_ = true;
+  const bool wasPaused = viewer_->Paused();
+  viewer_->SetPaused(true);
+  // The slide within one pass of a repeating show; none without slides.
+  const int32_t count = show->SlideCount();
+  const int32_t slide = count > 0 ? show->SlideAtTime(viewer_->Position()) % count : -1;
+  TCallBackClass pictures(locator_, std::move(frame), slide);
+  std::error_code ignored;
+  try {
+    TWindowDialogHost host;
+    RunPrintDialog(host, *locator_->Project(), pictures.Routine(),
+                   {&printer_, std::filesystem::current_path(ignored).string()});
+  } catch (const std::exception& e) {
+    // A printer that fails is reported; the show goes on.
+    ShowError(e.what());
+  }
+  viewer_->SetPaused(wasPaused);
+  printing_ = false;
 }
 
 void TMainForm::RequestExit() {

@@ -16,6 +16,7 @@
 #include "foundation/command_line.h"
 #include "model/objects/zol_action_info.h"
 #include "package/show_locator.h"
+#include "dialogs/picture_printer.h"
 #include "platform/window_events.h"
 #include "platform/window_output.h"
 #include "shell/command_runner.h"
@@ -66,6 +67,8 @@ class TMainForm : public TViewerWindow, public TShowControlHost {
   void TickCursor();
   void CursorHidden(bool hidden);
   void ShowError(const std::string& text) const;
+  // The frame captured for a print request: the print dialog runs.
+  void PrintRequested(TRef<TPixelImage> frame);
 
   TCommandLine& commandLine_;
   std::unique_ptr<platform::OutputWindow> window_;
@@ -92,6 +95,9 @@ class TMainForm : public TViewerWindow, public TShowControlHost {
   bool closing_ = false;
   bool closed_ = false;
   bool endedQuietly_ = false;
+  bool printing_ = false;
+  // The printer Change Printer chose stays for the rest of the run.
+  TPicturePrinter printer_;
   int32_t createdAt_ = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "image/png_writer.h"
 #include "model/show/main_settings.h"
 #include "model/show/zol_source.h"
+#include "overlay/third_slide.h"
 #include "platform/file.h"
 #include "shell/message_output.h"
 #include "shell/render_events.h"
@@ -123,6 +124,7 @@ int RunRenderCommand(TCommandLine& commandLine) {
   headless.sourceSetup = {.programPath = {}, .randomSeed = 0};
   headless.cover = CoverMode();
   headless.slideEndActions = true;
+  headless.overlay = MakeOverlayFactory();
   std::unique_ptr<THeadlessEngine> run;
   try {
     run = THeadlessEngine::Open(locator->AccessorRef(), locator->ProjectRef(), headless, message);

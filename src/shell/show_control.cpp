@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "foundation/log.h"
+#include "overlay/third_slide.h"
 #include "platform/virtual_key.h"
 #include "shell/navigation_times.h"
 #include "shell/viewer_process.h"
@@ -44,6 +45,14 @@ void TShowControl::KeyDown(uint8_t modifiers, uint16_t key) {
     return;
   }
   if (!mapping_) return;
+  // While a dialog of the overlay is up, Esc closes it and only F1 goes on.
+  if (TZolEngine* engine = viewer_.Engine()) {
+    const auto* overlay = dynamic_cast<const TThirdSlide*>(engine->Overlay());
+    if (overlay && overlay->AnyDialogOpen()) {
+      if (key == vk::kEscape) viewer_.CloseDialog();
+      if (key != vk::kF1) return;
+    }
+  }
   if (const TKeyMap* binding = mapping_->LookupKey(modifiers, key, TKeyEventKind::Down);
       binding && binding->Action()) {
     if (binding->Action().code == TActionCode::Help)
