@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/object_effects.h"
 #include "foundation/command_line.h"
 #include "foundation/exception_reporter.h"
 #include "foundation/file_log.h"
@@ -139,6 +140,7 @@ int RunViewerProcess(int argc, char** argv) {
   InstallPlaceholderPicture();
   // Pictures, texts and buttons on slides.
   InstallPictureKinds();
+  InstallObjectEffects();
 
   // 4. A display of too few colours cannot show a slide.
   if (auto bits = platform::DisplayBitsPerPixel(); bits && *bits < 16) {
