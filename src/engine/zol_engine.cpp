@@ -12,6 +12,7 @@
 #include "foundation/log.h"
 #include "platform/clock.h"
 #include "platform/window_monitors.h"
+#include "video/video_install.h"
 
 namespace zol {
 namespace {
@@ -35,6 +36,8 @@ TZolEngine::TZolEngine(TRef<TDrawDevice> device, TEngineOptions options)
   screen_ = options_.screenSize.value_or(TSize{});
   if (screen_.width <= 0 || screen_.height <= 0) screen_ = PrimaryScreen();
   InstallEngineTransitions();
+  // Video objects reach their clips through the video module.
+  InstallVideo();
   // Headless runs draw every picture a frame holds at once.
   if (options_.virtualClock) controller_->Drawer().SetUploadBudget(-1);
   // A virtual clock runs the show raw: nothing to smooth.

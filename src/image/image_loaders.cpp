@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "image/bitmap_file_store.h"
+#include "image/gif_atlas_store.h"
 #include "image/gif_store.h"
 #include "image/image_loader_registry.h"
 #include "image/jpeg_store.h"
@@ -22,9 +23,10 @@ void InstallImageLoaders() {
     registry.Register(TKvgfxStore::Open, {".kvgfx", ".bmp", ".dib", ".png", ".gif|framesatlas"});
     registry.Register(TBitmapFileStore::Open, {".bmp", ".dib"});
     registry.Register(TJpegStore::Open, {".jpg", ".jpeg", ".jpe", ".jfif"});
-    // The frames of animated GIFs are the video sources' business; a picture
-    // shows the first one.
+    // A picture shows a GIF's first frame.
     registry.Register(TGifStore::Open, {".gif", ".gif_first_frame"});
+    // Animated images ask for every frame packed into one sheet.
+    registry.Register(TGifAtlasStore::Open, {".gif|framesatlas"});
     // libpng is part of the program, so PNG is always available.
     registry.Register(TPngStore::Open, {".png"});
     SetImageDecoder(

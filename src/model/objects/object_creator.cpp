@@ -5,6 +5,7 @@
 #include "model/kinds/zol_box.h"
 #include "model/kinds/zol_mask_content.h"
 #include "model/kinds/zol_mask_stencil.h"
+#include "model/kinds/zol_video.h"
 #include "model/kinds/zol_view_port.h"
 
 namespace zol {
@@ -51,6 +52,8 @@ TRef<TZolObject> CreateBuiltInObject(TZolObjectKind kind, TZolObject& parent, TZ
       return TZolObject::Make<TZolMaskStencil>(&parent, std::move(bound));
     case TZolObjectKind::MaskContent:
       return TZolObject::Make<TZolMaskContent>(&parent, std::move(bound));
+    case TZolObjectKind::Video:
+      return TZolObject::Make<TZolVideo>(&parent, std::move(bound));
     default:
       return nullptr;
   }

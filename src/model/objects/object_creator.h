@@ -26,8 +26,9 @@ TObjectCreator SetObjectCreator(TObjectCreator creator);
 TRef<TZolObject> CreateObject(TZolObjectKind kind, TZolObject& parent, TZolObjectProps& node);
 
 // The built-in creator: boxes for "Frame", "Box" and "Splitter", viewports
-// and their masks for "Viewport", "MaskStencil" and "MaskContent"; none for
-// the other kinds.
+// and their masks for "Viewport", "MaskStencil" and "MaskContent", videos
+// for "Video" (their clips come through the installed video feed factory);
+// none for the other kinds.
 TRef<TZolObject> CreateBuiltInObject(TZolObjectKind kind, TZolObject& parent, TZolObjectProps& node);
 
 }  // namespace zol
