@@ -13,6 +13,8 @@
 #include "foundation/log.h"
 #include "foundation/ms_clock.h"
 #include "image/png_writer.h"
+#include "dialogs/scripted_dialog_host.h"
+#include "dialogs/zol_password_dialog.h"
 #include "model/show/main_settings.h"
 #include "model/show/zol_source.h"
 #include "overlay/third_slide.h"
@@ -80,6 +82,26 @@ int RunRenderCommand(TCommandLine& commandLine) {
     PrintMessage(message);
     return Exit(TRenderExit::ShowNotOpened);
   }
+  // A show that asks for its password gets it from the script: the typed
+  // text and keys at time 0 go to the password prompt, in order.
+  if (locator->Project() && locator->Project()->ReadBool("Main", "opt_usepass", false)) {
+    TScriptedDialogHost prompt;
+    std::vector<TRenderEvent> rest;
+    for (TRenderEvent& event : events) {
+      if (event.time == 0 && event.input == TRenderInput::Type)
+        prompt.Type(event.text);
+      else if (event.time == 0 && event.input == TRenderInput::Key)
+        prompt.Push(TDialogEvent::Key(event.key, event.modifiers));
+      else
+        rest.push_back(std::move(event));
+    }
+    events = std::move(rest);
+    if (!PasswordPassed(CheckShowPassword(prompt, *locator->Project()))) {
+      PrintMessage("The show's password was not given: the show stays closed");
+      return Exit(TRenderExit::ShowNotOpened);
+    }
+  }
+
   // Where the time to the first frame goes, for the log.
   LogText("Render: show opened at " + std::to_string(MsClock()) + " ms");
 

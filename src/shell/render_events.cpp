@@ -187,6 +187,17 @@ std::optional<TRenderEvent> ParseLine(const std::vector<std::string_view>& words
     if (!coordinate(2, event.x) || !coordinate(3, event.y)) return std::nullopt;
     return event;
   }
+  if (input == "type") {
+    event.input = TRenderInput::Type;
+    if (words.size() < 3) {
+      problem = "type needs its text: <ms> type <text>";
+      return std::nullopt;
+    }
+    // The words are views of one line: the text runs from the third word's
+    // start to the last word's end.
+    event.text = std::string(words[2].data(), size_t(words.back().data() + words.back().size() - words[2].data()));
+    return event;
+  }
   problem = "unknown input " + Quoted(words[1]) + " (key, click, wheel or move)";
   return std::nullopt;
 }

@@ -17,6 +17,7 @@ enum class TRenderInput : uint8_t {
   Click,  // the left button pressed and released at (x, y)
   Wheel,  // the wheel turned by steps notches (positive: away from the user)
   Move,   // the mouse moved to (x, y)
+  Type,   // text typed into the show's password prompt (time 0, before the show starts)
 };
 
 struct TRenderEvent {
@@ -27,6 +28,7 @@ struct TRenderEvent {
   uint8_t modifiers = 0;  // Key, Wheel: Windows, Shift, Alt, Ctrl bits
   int32_t x = 0, y = 0;   // Click, Move: pixels of the frame
   int32_t steps = 0;      // Wheel
+  std::string text;       // Type: UTF-8, spaces inside kept
   int line = 0;           // where it stands in the script, 1-based
 
   bool operator==(const TRenderEvent&) const = default;
@@ -40,6 +42,7 @@ inline constexpr int64_t kMaxEventsFileBytes = 1 << 20;
 
 // The script TEXT read from the file NAME: `<ms> key <vk> [modifiers]`,
 // `<ms> click <x> <y>`, `<ms> wheel <steps> [modifiers]`, `<ms> move <x> <y>`,
+// `<ms> type <text>` (the rest of the line),
 // one a line; keywords, key names and modifier names (shift, ctrl, alt,
 // win) in any case; blank lines and lines that start with '#' skipped. The
 // events sorted by time, those of the same time in the script's order. None,

@@ -21,6 +21,8 @@ std::string Describe(const TRenderEvent& event) {
              (event.modifiers ? " with modifiers " + std::to_string(event.modifiers) : "");
     case TRenderInput::Move:
       return "move to " + std::to_string(event.x) + "," + std::to_string(event.y);
+    case TRenderInput::Type:
+      return "typed text (only the password prompt reads it)";
   }
   return {};
 }
@@ -80,6 +82,8 @@ void TRenderPlayer::Feed(const TRenderEvent& event) {
       break;
     case TRenderInput::Move:
       control_.Mouse(0, event.x, event.y, TMouseEventKind::Move, TMouseButton::None);
+      break;
+    case TRenderInput::Type:
       break;
   }
 }
