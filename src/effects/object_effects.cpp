@@ -24,7 +24,10 @@ void InstallObjectEffects() {
   std::call_once(once, [] {
     // Modifiers and the easing curve their formulas call.
     RegisterFunction(MakeRef<TQSplineGraph>());
-    SetModifierFactory(MakeObjectModifier);
+    auto modifiers = std::make_shared<TObjectModifierFactory>();
+    SetModifierFactory([modifiers](TZolObjectProps& node, const TIniObject& object, TModifierDestination dst) {
+      return modifiers->Make(node, object, dst);
+    });
 
     // Colour filters, baked per key frame into the drawer's lookups.
     RegisterColorFilters();

@@ -74,19 +74,18 @@ TZolObjectMod::TZolObjectMod(TZolObjectProps& node, const TIniObject& object, TM
   ReadParams(object);
   const std::string formula = AsString(object.Find("fn"));
   if (destinationName_.empty() || formula.empty()) {
-    LogText("Modifier " + identity_.id + " has no formula or destination; it yields 0");
+    problem_ = "no formula or destination";
     return;
   }
   if (formula.size() > kMaxFormulaBytes) {
-    LogText("Modifier " + identity_.id + ": formula longer than 256 bytes is not compiled; it yields 0");
+    problem_ = "formula longer than 256 bytes";
     return;
   }
   TExpressionParser parser(formula);
   const bool ok = parser.Compile(commands_, 0, int(formula.size()), [this](std::string_view text, int start, int length) {
     return Resolve(text.substr(size_t(start), size_t(length)));
   });
-  if (!ok)
-    LogText("Modifier " + identity_.id + " formula \"" + formula + "\": " + parser.ErrorMessage() + "; it yields 0");
+  if (!ok) problem_ = "formula \"" + formula + "\": " + parser.ErrorMessage();
 }
 
 void TZolObjectMod::ReadParams(const TIniObject& object) {
@@ -131,9 +130,21 @@ double TZolObjectMod::Evaluate() {
   return stack_.Top();
 }
 
-TRef<TKeyFrameModifier> MakeObjectModifier(TZolObjectProps& node, const TIniObject& object,
-                                           TModifierDestination destination) {
-  return MakeRef<TZolObjectMod>(node, object, destination);
+TRef<TKeyFrameModifier> TObjectModifierFactory::Make(TZolObjectProps& node, const TIniObject& object,
+                                                     TModifierDestination destination) {
+  TRef<TZolObjectMod> modifier = MakeRef<TZolObjectMod>(node, object, destination);
+  if (modifier->Problem().empty()) return modifier;
+  // Left out, so the key frame moves as if it had no modifier; said once
+  // per formula, not at every reload of its slide.
+  const std::string key = modifier->Identity().id + "|" + AsString(object.Find("fn"));
+  bool first = false;
+  {
+    std::lock_guard guard(lock_);
+    if (logged_.size() >= kMaxLogged) logged_.clear();
+    first = logged_.insert(key).second;
+  }
+  if (first) LogText("Key frame modifier left out: " + modifier->Problem());
+  return nullptr;
 }
 
 }  // namespace zol

@@ -3,12 +3,15 @@
 // names are the object's fields and group fractions, the modifier's own
 // numeric items and the calculator's library; evaluating it runs the list.
 // A formula that cannot be used (missing, longer than 256 bytes, or not
-// compiling) is logged once and yields 0 while its interval lasts. Made by
-// the factory installed through SetModifierFactory on the thread that reads
-// the slide; evaluated on the thread that plays it.
+// compiling) leaves the modifier with a problem; the factory then leaves it
+// out, so the key frame moves unmodified. A run that faults yields 0. Made
+// by the factory installed through SetModifierFactory on the thread that
+// reads the slide; evaluated on the thread that plays it.
 #pragma once
 
+#include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "calc/calc_command.h"
@@ -46,6 +49,9 @@ class TZolObjectMod : public TKeyFrameModifier {
   bool Compiled() const { return !commands_.Empty(); }
   const std::string& Destination() const { return destinationName_; }
   const TFilterParamInfoArray& Params() const { return params_; }
+  const TFilterIdentity& Identity() const { return identity_; }
+  // Why the formula cannot be used; empty when it can.
+  const std::string& Problem() const { return problem_; }
 
  private:
   TRef<TCalcFunc> Resolve(std::string_view name) const;
@@ -59,10 +65,20 @@ class TZolObjectMod : public TKeyFrameModifier {
   TCalcCmdList commands_;
   TCalcStack stack_;
   TFilterParamInfoArray params_;
+  std::string problem_;
 };
 
-// The factory SetModifierFactory takes.
-TRef<TKeyFrameModifier> MakeObjectModifier(TZolObjectProps& node, const TIniObject& object,
-                                           TModifierDestination destination);
+// What SetModifierFactory takes: makes the modifiers, leaves out those whose
+// formula cannot be used and logs each such formula once. Any thread; a
+// lock guards the formulas already logged.
+class TObjectModifierFactory {
+ public:
+  static constexpr size_t kMaxLogged = 1024;
+  TRef<TKeyFrameModifier> Make(TZolObjectProps& node, const TIniObject& object, TModifierDestination destination);
+
+ private:
+  std::mutex lock_;
+  std::unordered_set<std::string> logged_;
+};
 
 }  // namespace zol

@@ -12,6 +12,7 @@
 #include "effects/qspline_graph.h"
 #include "effects/zol_object_mod.h"
 #include "foundation/ini_value.h"
+#include "foundation/log.h"
 #include "model/object_test_support.h"
 
 namespace zol {
@@ -75,16 +76,20 @@ TEST_F(Modifiers, FormulasReadFieldsFractionsAndTheirOwnItems) {
       {"chain sees the earlier result", Mod("Opacity", "value*0.5") + Mod("Opacity", "value+10"), kFieldOpacity,
        500, 35},
       {"disabled passes", Mod("Opacity", "value*0.5", "Disable=1\n"), kFieldOpacity, 500, 50},
-      {"unknown name yields 0", Mod("Opacity", "nothere*2"), kFieldOpacity, 500, 0},
-      {"division by zero yields 0", Mod("Opacity", "value/0"), kFieldOpacity, 500, 0},
-      {"run-time fault yields 0", Mod("Opacity", "1/(value-50)"), kFieldOpacity, 500, 0},
-      {"formula over 256 bytes yields 0", Mod("Opacity", [] {
+      // Formulas that cannot be used leave the key frame unmodified.
+      {"unknown name", Mod("Opacity", "nothere*2"), kFieldOpacity, 500, 50},
+      {"division by zero", Mod("Opacity", "value/0"), kFieldOpacity, 500, 50},
+      {"formula over 256 bytes", Mod("Opacity", [] {
          std::string sum = "value";
          while (sum.size() <= 256) sum += "+0";
          return sum;
-       }()), kFieldOpacity, 500, 0},
-      {"deep nesting yields 0", Mod("Opacity", std::string(120, '(') + "1" + std::string(120, ')')), kFieldOpacity,
-       500, 0},
+       }()), kFieldOpacity, 500, 50},
+      {"deep nesting", Mod("Opacity", std::string(120, '(') + "1" + std::string(120, ')')), kFieldOpacity, 500, 50},
+      {"no formula", Mod("Opacity", ""), kFieldOpacity, 500, 50},
+      {"a broken one leaves the next in the chain", Mod("Opacity", "1+") + Mod("Opacity", "value+10"),
+       kFieldOpacity, 500, 60},
+      // A formula that faults while running yields 0 for that evaluation.
+      {"run-time fault yields 0", Mod("Opacity", "1/(value-50)"), kFieldOpacity, 500, 0},
   };
   for (const TCase& c : cases) {
     TNodeRig rig(Mover(c.mods), {5000, 0, 0});
@@ -158,6 +163,24 @@ TEST_F(Modifiers, AnUnchangedModifierIsKeptWhenTheKeyFrameIsReadAgain) {
   SetInt64(mod->FindOrCreate("$rev"), 4);
   rig.node->ReadTree(TRef<TIniObject>(rig.project->Section("S")->FirstObject()), {5000, 0, 0});
   EXPECT_NE(rig.KeyFrame(0).FieldModifiers().Chain(kFieldOpacity)[0].get(), before);
+}
+
+TEST_F(Modifiers, AFormulaThatCannotBeUsedIsLoggedOnce) {
+  struct TCountingLog : TLog {
+    int lines = 0;
+    void Log(std::string_view text) override {
+      if (text.find("modifier left out") != std::string_view::npos) ++lines;
+    }
+  };
+  TRef<TCountingLog> log = MakeRef<TCountingLog>();
+  InstallLog(log);
+  const std::string text = Mover(Mod("Opacity", "Sin(", "id=broken-once\n"));
+  for (int i = 0; i < 3; ++i) {
+    TNodeRig rig(text, {5000, 0, 0});
+    EXPECT_TRUE(rig.KeyFrame(0).FieldModifiers().Chain(kFieldOpacity).empty());
+  }
+  InstallLog(nullptr);
+  EXPECT_EQ(log->lines, 1);
 }
 
 TEST_F(Modifiers, DeclaredParametersAreKept) {
