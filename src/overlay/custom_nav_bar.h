@@ -71,7 +71,8 @@ class TCustomNavBar : public TRefObject {
   float scale_ = 1;
 };
 
-// Largest bar picture side a skin may ask for, pixels.
+// Largest bar picture a skin may ask for, pixels: a bar is wide and low.
 inline constexpr int kMaxNavBarSide = 8192;
+inline constexpr int kMaxNavBarHeight = 1024;
 
 }  // namespace zol

@@ -23,7 +23,7 @@ bool Meets(const TRect& a, const TRect& b) {
 
 // A rectangle a skin may use: no side beyond the largest bar.
 TRect Bounded(const TRect& r) {
-  if (r.Width() > kMaxNavBarSide || r.Height() > kMaxNavBarSide || r.Width() < 0 || r.Height() < 0)
+  if (r.Width() > kMaxNavBarSide || r.Height() > kMaxNavBarHeight || r.Width() < 0 || r.Height() < 0)
     ZOL_CHECK_FAILED("Bounds too large: " + std::to_string(r.Width()) + "x" + std::to_string(r.Height()));
   return r;
 }
@@ -151,7 +151,7 @@ void TNavBar::Layout() {
   for (int c = 0; c < cols_; ++c) colLeft[size_t(c)] = int(x), x += widths[size_t(c)];
   int64_t y = 0;
   for (int r = 0; r < rows_; ++r) rowTop[size_t(r)] = int(y), y += heights[size_t(r)];
-  if (x > kMaxNavBarSide || y > kMaxNavBarSide || x < 0 || y < 0)
+  if (x > kMaxNavBarSide || y > kMaxNavBarHeight || x < 0 || y < 0)
     ZOL_CHECK_FAILED("Navigation bar too large: " + std::to_string(x) + "x" + std::to_string(y));
   total_ = {int(x), int(y)};
   for (int c = 0; c < cols_; ++c)

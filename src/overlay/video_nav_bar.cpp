@@ -25,7 +25,7 @@ void Pair(const TIniFile& skin, const char* key, int& a, int& b) {
 
 // Design sizes a skin may give.
 int Design(int v) {
-  return std::clamp(v, 0, kMaxNavBarSide);
+  return std::clamp(v, 0, kMaxNavBarHeight);
 }
 
 std::string TwoDigits(int64_t v) {
@@ -73,7 +73,10 @@ void TVideoNavBar::Load(TRef<TIniFile> tree, const std::string& folder) {
 }
 
 int TVideoNavBar::Scaled(double v) const {
-  return RoundEven(v * scale_);
+  // No part of a bar is higher or wider than a bar may be.
+  const double scaled = v * scale_;
+  if (!(scaled > 0)) return 0;
+  return RoundEven(std::min(scaled, double(kMaxNavBarHeight)));
 }
 
 TVideoNavBar::TGeometry TVideoNavBar::Geometry() const {
@@ -115,13 +118,13 @@ int TVideoNavBar::Fit() {
 
 int TVideoNavBar::SetHeight(int pixels) {
   if (tooSmall_) return 0;
-  scale_ = barHeight_ > 0 ? float(pixels) / float(barHeight_) : 1.0f;
+  scale_ = barHeight_ > 0 ? float(std::clamp(pixels, 0, kMaxNavBarHeight)) / float(barHeight_) : 1.0f;
   return Fit();
 }
 
 int TVideoNavBar::SetScale(float scale) {
   if (tooSmall_) return 0;
-  scale_ = scale;
+  scale_ = std::isfinite(scale) ? std::clamp(scale, 0.0f, 64.0f) : 1.0f;
   return Fit();
 }
 
