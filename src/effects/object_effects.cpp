@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "calc/function_library.h"
+#include "effects/box_shadow.h"
 #include "effects/button_face_generator.h"
 #include "effects/color_filter_registry.h"
 #include "effects/key_frame_grade_cache.h"
@@ -13,6 +14,7 @@
 #include "effects/shadow_painter.h"
 #include "effects/text_macro_values.h"
 #include "effects/zol_object_mod.h"
+#include "model/kinds/box_shadow_painter.h"
 #include "model/kinds/image_shadow_painter.h"
 #include "model/kinds/text_macro_hook.h"
 #include "model/objects/slide_host.h"
@@ -40,6 +42,7 @@ void InstallObjectEffects() {
 
     // Generated pictures and the shadows drawn with them.
     SetImageShadowPainter(std::make_shared<TShadowPainter>());
+    SetBoxShadowPainter(std::make_shared<TBoxShadow>());
     SetDefaultPictureGenerator(TGeneratedPicture::Shadow, GenerateShadowPicture);
     SetDefaultPictureGenerator(TGeneratedPicture::Mask, GenerateMaskPicture);
     SetDefaultPictureGenerator(TGeneratedPicture::PresetedMask, GeneratePresetMask);

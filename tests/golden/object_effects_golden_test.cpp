@@ -212,6 +212,26 @@ TEST_F(GoldenObjectEffects, ShadowsOfATextAndAnImage) {
   EXPECT_TRUE(test::MatchesGolden(*frame, "effects_text_and_image_shadows"));
 }
 
+TEST_F(GoldenObjectEffects, BoxShadowsFollowTheirFillsAlphas) {
+  auto box = [](const std::string& name, double x, double y, double scale, const std::string& items) {
+    char key[96];
+    std::snprintf(key, sizeof key, "Time=0\nPosition=%g,%g\nScaleX=%g\nScaleY=%g\n", x, y, scale, scale);
+    return Obj("Box", name,
+               "Size=80,50\nColor1=3162240\nColor2=15765568\nShadowEnable=1\nShadowSize=25\n"
+               "ShadowDistance=6\nShadowOpacity=90\n" + items,
+               Key(key));
+  };
+  test::TGoldenShow show;
+  show.SetProject({kW, kH}, "", 1, 10000,
+                  GoldenSlide(1, "bstyle=1\nbcolor=15263976\n",  // 0xE8E8E8
+                              box("Solid", -55, -45, 20, "FillMode=Solid\n") +
+                                  box("Fading", 40, -45, 20, "FillMode=HGradient\nAlpha1=255\nAlpha2=0\n") +
+                                  box("Large", 0, 50, 35, "FillMode=VGradient\nShadowColor=8388608\n")));
+  TRef<TPixelImage> frame = show.FrameAt(500);
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(test::MatchesGolden(*frame, "effects_box_shadows"));
+}
+
 TEST_F(GoldenObjectEffects, PictureAndPresetMasks) {
   test::TGoldenShow show;
   // A grey ramp from black to white: as a mask it fades the picture in.
