@@ -9,6 +9,7 @@
 #include "model/kinds/button_theme.h"
 #include "model/objects/slide_host.h"
 #include "package/file_accessor.h"
+#include "package/load_yield.h"
 #include "text/placeholder_text.h"
 
 namespace zol {
@@ -145,6 +146,7 @@ TRef<TPixelImage> TButtonFaceGenerator::Face(TZolSlideHost& host, const TButtonT
         pixel = (pixel & 0xFF000000u) | HslToRgb(hsl);
       }
       face->WriteRow(y, 0, width, row.data());
+      if (!LoadYield()) break;  // gives way to playback; a face cut short is used as it is
     }
   }
   return face;

@@ -12,6 +12,7 @@
 #include "image/picture_limits.h"
 #include "model/objects/slide_host.h"
 #include "package/file_accessor.h"
+#include "package/load_yield.h"
 
 namespace zol {
 namespace {
@@ -118,6 +119,8 @@ TRef<TPixelImage> DrawPresetMask(const TPresetMask& mask) {
       row[size_t(x)] = 0xFF000000u | uint32_t(v) << 16 | uint32_t(v) << 8 | v;
     }
     picture->WriteRow(y, 0, w, row.data());
+    // Gives way to playback; when loads must stop the rest stays black.
+    if (!LoadYield()) break;
   }
   return picture;
 }

@@ -9,6 +9,7 @@
 #include "image/memory_bitmap_store.h"
 #include "image/picture.h"
 #include "model/objects/slide_host.h"
+#include "package/load_yield.h"
 
 namespace zol {
 namespace {
@@ -118,7 +119,9 @@ TRef<TImageStore> GenerateShadowPicture(TZolSlideHost& host, std::string_view re
     const TDropShadow drop(params.blur / std::ldexp(1.0, steps), params.contour);
     // The resampler needs two pixels a side; a thinner silhouette is padded
     // by the blur anyway.
-    const TGreyImage shadow = drop.Make(silhouette);
+    // Between rows the resampler gives way to playback, and stops when
+    // loads are told to; a picture cut short is used as it is.
+    const TGreyImage shadow = drop.Make(silhouette, [] { return !LoadYield(); });
     auto picture = MakeRef<TPixelImage>(shadow.width, shadow.height, TPixelFormat::kARGB32);
     std::vector<uint32_t> row(size_t(shadow.width));
     for (int y = 0; y < shadow.height; ++y) {
