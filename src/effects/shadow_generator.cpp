@@ -79,6 +79,9 @@ TGreyImage MakeSilhouette(TZolSlideHost* host, const TShadowParams& p, int& step
   steps = 0;
   if (!std::isfinite(w) || !std::isfinite(h) || w < 1 || h < 1 || w > kMaxSilhouetteSide || h > kMaxSilhouetteSide)
     return {};
+  // Every coordinate must be a pixel position, not only their differences.
+  for (float v : {p.left, p.top, p.right, p.bottom, p.marginX, p.marginY})
+    if (!(std::fabs(v) <= kMaxSilhouetteSide)) return {};
   steps = ShadowSizeSteps(w, h);
   const double s = std::ldexp(1.0, steps);
   TGreyImage b(std::max(Round(w), 1), std::max(Round(h), 1));

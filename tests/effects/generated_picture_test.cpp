@@ -139,6 +139,18 @@ TEST(Shadows, LargeSilhouettesAreHalvedFirst) {
   EXPECT_EQ(silhouette.height, 500);
 }
 
+TEST(Shadows, NamesThatDescribeNoSilhouetteGiveNone) {
+  for (const char* rest : {"0:0:0:0:0:0:255:1:0:8:255:255:0:N\\A", "-1e30:0:1e30:10:-1e30:0:255:1:0:8:255:255:0:N\\A",
+                           "0:0:nan:10:0:0:255:1:0:8:255:255:0:N\\A", "0:0:5000000:10:0:0:255:1:0:8:255:255:0:N\\A"}) {
+    int steps = 0;
+    EXPECT_EQ(MakeSilhouette(nullptr, DecodeShadowName(rest), steps).width, 0) << rest;
+  }
+  // A huge blur is made as the largest blur, or not at all when too large.
+  TGreyImage square(4, 4);
+  EXPECT_EQ(TDropShadow(1e9, 0).Pad(), int(std::ceil(2.5 * (TDropShadow::kMaxBlur + 1))));
+  EXPECT_THROW(TDropShadow(1e9, 0).Make(TGreyImage(3000, 3000)), std::runtime_error);
+}
+
 TEST(Shadows, RectangleSilhouettesRampTheirAlpha) {
   TShadowParams p;
   p.right = 11, p.bottom = 5;
