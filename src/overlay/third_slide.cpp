@@ -10,7 +10,6 @@
 #include "image/picture.h"
 #include "overlay/overlay_placement.h"
 #include "package/packed_image.h"
-#include "platform/dialog_window.h"
 #include "render/device_drawer.h"
 
 namespace zol {
@@ -20,8 +19,8 @@ constexpr double kDialogFadeMs = 200;
 
 }  // namespace
 
-TThirdSlide::TThirdSlide(const TOverlaySetup& setup, std::function<double()> clock)
-    : setup_(setup), clock_(clock ? std::move(clock) : setup.clock) {
+TThirdSlide::TThirdSlide(const TOverlaySetup& setup, int verticalDpi)
+    : setup_(setup), clock_(setup.clock), verticalDpi_(verticalDpi) {
   if (!setup_.project) return;
   const TIniFile& project = *setup_.project;
   try {
@@ -104,9 +103,7 @@ void TThirdSlide::MakePanel(const TIniFile& project) {
   options.videoExit = project.ReadBool("Main", "opt_nav_videoexit", true);
   options.volume = setup_.volume;
   options.showLength = setup_.showLength;
-  int hdpi = 96, vdpi = 96;
-  platform::ScreenDpi(hdpi, vdpi);
-  options.verticalDpi = vdpi;
+  options.verticalDpi = verticalDpi_;
   const TRect area = project.ReadBool("Main", "opt_nav_wndbottom", true)
                          ? TRect{0, 0, setup_.outputSize.width, setup_.outputSize.height}
                          : setup_.slideRect;
@@ -324,8 +321,10 @@ void TThirdSlide::Draw(TDeviceDrawer& drawer) {
   SetChanged(1, 0);
 }
 
-TOverlayFactory MakeOverlayFactory() {
-  return [](const TOverlaySetup& setup) -> TRef<TEngineOverlay> { return MakeRef<TThirdSlide>(setup); };
+TOverlayFactory MakeOverlayFactory(int verticalDpi) {
+  return [verticalDpi](const TOverlaySetup& setup) -> TRef<TEngineOverlay> {
+    return MakeRef<TThirdSlide>(setup, verticalDpi);
+  };
 }
 
 }  // namespace zol

@@ -22,9 +22,10 @@ namespace zol {
 
 class TThirdSlide : public TEngineOverlay {
  public:
-  // The overlay for the show SETUP describes; CLOCK gives the ms time fades
-  // and the panel's rest run on (the engine's clock); none: the ms clock.
-  TThirdSlide(const TOverlaySetup& setup, std::function<double()> clock = {});
+  // The overlay for the show SETUP describes (fades and the panel's rest on
+  // SETUP's clock; none: the ms clock). VERTICALDPI: the screen's, which
+  // sizes a video-style bar.
+  explicit TThirdSlide(const TOverlaySetup& setup, int verticalDpi = 96);
 
   void Tick(double time) override;
   TOverlayMouseResult MouseEvent(TMouseEventKind kind, int32_t x, int32_t y, TMouseButton button,
@@ -71,6 +72,7 @@ class TThirdSlide : public TEngineOverlay {
 
   TOverlaySetup setup_;
   std::function<double()> clock_;
+  int verticalDpi_ = 96;
   bool changed_ = true;
   bool dialogChanged_ = false;
   TRef<TNavPanel> panel_;
@@ -93,7 +95,8 @@ class TThirdSlide : public TEngineOverlay {
   int barEntry_ = -1, exitEntry_ = -1;
 };
 
-// The factory the engine is given: a TThirdSlide for every opened show.
-TOverlayFactory MakeOverlayFactory();
+// The factory the engine is given: a TThirdSlide for every opened show, on
+// a screen of VERTICALDPI (read by the caller on the main thread).
+TOverlayFactory MakeOverlayFactory(int verticalDpi = 96);
 
 }  // namespace zol

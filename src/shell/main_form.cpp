@@ -13,6 +13,7 @@
 #include "overlay/third_slide.h"
 #include "package/disk_path.h"
 #include "package/exe_alias.h"
+#include "platform/dialog_window.h"
 #include "platform/display.h"
 #include "platform/process.h"
 #include "platform/program_start.h"
@@ -49,7 +50,10 @@ TPlacementOptions PlacementOptions(TCommandLine& commandLine) {
 TEngineOptions EngineOptions(TCommandLine& commandLine) {
   TEngineOptions options;
   options.cover = commandLine.HasOption("cover");
-  options.overlay = MakeOverlayFactory();
+  // The screen's resolution sizes a video-style navigation bar.
+  int horizontalDpi = 96, verticalDpi = 96;
+  platform::ScreenDpi(horizontalDpi, verticalDpi);
+  options.overlay = MakeOverlayFactory(verticalDpi);
   return options;
 }
 
