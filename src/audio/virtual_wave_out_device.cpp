@@ -1,5 +1,6 @@
 #include "audio/virtual_wave_out_device.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio/virtual_timer_channel.h"
@@ -9,8 +10,8 @@ namespace {
 constexpr int64_t kSliceFrames = 441;  // 10 ms
 }  // namespace
 
-TVirtualWaveOutDevice::TVirtualWaveOutDevice(const std::string& wavPath, bool capture)
-    : mixer_(kSliceFrames), capture_(capture), slice_(kSliceFrames * 2) {
+TVirtualWaveOutDevice::TVirtualWaveOutDevice(const std::string& wavPath, bool capture, int64_t firstFrame)
+    : mixer_(kSliceFrames), capture_(capture), firstFrame_(std::max<int64_t>(firstFrame, 0)), slice_(kSliceFrames * 2) {
   if (!wavPath.empty()) writer_ = std::make_unique<TWavFileWriter>(wavPath);
 }
 
@@ -42,8 +43,13 @@ void TVirtualWaveOutDevice::AdvanceToFrame(int64_t target) {
     const int64_t n = std::min(kSliceFrames, target - frames_.load());
     for (TWaveOutBuffer* buffer : mixer_.Buffers()) buffer->Refill();
     mixer_.Mix(slice_.data(), size_t(n));
-    if (writer_) writer_->Write(slice_.data(), size_t(n));
-    if (capture_) captured_.insert(captured_.end(), slice_.begin(), slice_.begin() + n * 2);
+    // The part of the slice at or after the first kept frame.
+    const int64_t skip = std::clamp<int64_t>(firstFrame_ - frames_.load(), 0, n);
+    if (skip < n) {
+      const int16_t* kept = slice_.data() + skip * 2;
+      if (writer_) writer_->Write(kept, size_t(n - skip));
+      if (capture_) captured_.insert(captured_.end(), kept, kept + (n - skip) * 2);
+    }
     frames_ += n;
   }
 }

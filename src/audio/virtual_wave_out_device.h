@@ -20,7 +20,11 @@ namespace zol {
 class TVirtualWaveOutDevice : public TWaveOutDevice {
  public:
   // WAVPATH: the file the mix goes to ("" for none); CAPTURE keeps it in memory too.
-  explicit TVirtualWaveOutDevice(const std::string& wavPath = {}, bool capture = false);
+  // Both begin at FIRSTFRAME: the frames before it are mixed (the buffers
+  // play on through them) but not kept, so a run that wants the sound of an
+  // hour in writes no hour of mix first.
+  explicit TVirtualWaveOutDevice(const std::string& wavPath = {}, bool capture = false,
+                                 int64_t firstFrame = 0);
 
   bool Usable() override { return true; }
   TRef<TWaveOutBuffer> CreateBuffer() override;
@@ -36,7 +40,7 @@ class TVirtualWaveOutDevice : public TWaveOutDevice {
   void Advance(double ms) { AdvanceTo(Now() + ms); }
   int64_t FramesConsumed() const { return frames_.load(); }
   double Now() const { return double(frames_.load()) * 1000.0 / 44100.0; }
-  // The captured mix, stereo samples from the device's start.
+  // The captured mix, stereo samples from the first kept frame.
   std::vector<int16_t> Captured();
   // Ends the WAV file (its header gets the sizes).
   void FinishWav();
@@ -49,6 +53,7 @@ class TVirtualWaveOutDevice : public TWaveOutDevice {
   TBufferMixer mixer_;
   std::unique_ptr<TWavFileWriter> writer_;
   bool capture_;
+  int64_t firstFrame_;
   std::vector<int16_t> captured_;
   std::vector<int16_t> slice_;
   std::atomic<int64_t> frames_{0};

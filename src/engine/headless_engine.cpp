@@ -8,7 +8,7 @@ namespace zol {
 std::unique_ptr<THeadlessEngine> THeadlessEngine::Open(TRef<TFileAccessor> accessor, TRef<TIniFile> project,
                                                        const THeadlessSetup& setup, std::string& message) {
   InstallGLEngine();
-  TRef<TVirtualWaveOutDevice> audio = MakeRef<TVirtualWaveOutDevice>(setup.audioPath, setup.captureAudio);
+  TRef<TVirtualWaveOutDevice> audio = MakeRef<TVirtualWaveOutDevice>(setup.audioPath, setup.captureAudio, setup.audioFirstFrame);
   TEngineOptions options;
   options.virtualClock = true;
   options.fillLoaderWindow = setup.fillLoaderWindow;

@@ -24,6 +24,7 @@ namespace zol {
 struct THeadlessSetup {
   TSize size;                 // the frames' size
   std::string audioPath;      // the WAV file of the mix; "" for none
+  int64_t audioFirstFrame = 0;  // the mix (file and capture) begins at this frame of the clock
   bool captureAudio = false;  // keep the mix in memory too (Audio().Captured())
   TZolSourceSetup sourceSetup;
   bool cover = false;

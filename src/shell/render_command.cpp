@@ -143,6 +143,7 @@ int RunRenderCommand(TCommandLine& commandLine) {
   THeadlessSetup headless;
   headless.size = size;
   headless.audioPath = mixPath;
+  headless.audioFirstFrame = TRenderSoundtrack::FramesOfSpan(options->soundFrom);
   headless.sourceSetup = {.programPath = {}, .randomSeed = 0};
   headless.cover = CoverMode();
   headless.slideEndActions = true;

@@ -89,14 +89,13 @@ void TRenderSoundtrack::Write(int64_t from, int64_t to) {
   }
   const int64_t total = FramesOfSpan(span);
   std::vector<int16_t> buffer(size_t(kCopyFrames * 2));
-  // The mix's sample of clock time FROM, and how many of the span it holds.
+  // The mix begins at clock time FROM; how many frames of the span it holds.
   platform::File mix;
   int64_t available = 0;
   if (mix.Open(mixPath_, platform::File::Mode::Read)) {
     const int64_t data = DataOffset(mix);
-    const int64_t first = data + FramesOfSpan(from) * kBytesPerFrame;
-    if (data >= 0 && mix.Size() > first && mix.Seek(first))
-      available = std::min(total, (mix.Size() - first) / kBytesPerFrame);
+    if (data >= 0 && mix.Size() > data && mix.Seek(data))
+      available = std::min(total, (mix.Size() - data) / kBytesPerFrame);
   }
   for (int64_t done = 0; done < total;) {
     const int64_t n = std::min(kCopyFrames, total - done);

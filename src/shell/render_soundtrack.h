@@ -1,7 +1,7 @@
 // TRenderSoundtrack: the sound file of a -render run. The engine plays the
-// show's music on its virtual audio device, which mixes everything from the
-// virtual clock's start into a mix file beside the frames; the soundtrack
-// cuts the rendered span out of it into the WAV file (44100 Hz, stereo, 16
+// show's music on its virtual audio device, which writes its mix from the
+// rendered span's first sample into a mix file beside the frames; the
+// soundtrack copies the span out of it into the WAV file (44100 Hz, stereo, 16
 // bits) whose sample round((t - from) x 44.1) is the sound of clock time t,
 // so it lines up with the frames. Owned by the -render command for one run;
 // main thread.
@@ -40,7 +40,8 @@ class TRenderSoundtrack {
   // How far (ms of the virtual clock) the mix must run to hold [FROM, TO).
   static double MixEnd(int64_t from, int64_t to) { return double(std::max(from, to)) + 1; }
 
-  // Writes clock times [FROM, TO) of the mix into the file (a span beyond
+  // Writes clock times [FROM, TO) into the file from the mix, which the
+  // device began at FramesOfSpan(FROM) (THeadlessSetup::audioFirstFrame); a span beyond
   // kMaxSpanMs is cut there, and said in Problems) and ends the file; where
   // the mix holds no sound (it ended early, or none was made) the file is
   // silent. Once per object; raises EStreamError when the file cannot be

@@ -67,6 +67,36 @@ TEST(VirtualDevice, MixesBuffersWithTheirVolumes) {
             std::string(reinterpret_cast<const char*>(mix.data()), mix.size() * 2));
 }
 
+TEST(VirtualDevice, KeepsTheMixFromItsFirstFrameOn) {
+  // A ramp, so every kept frame says which frame of the mix it was; the
+  // first kept frame lies inside a 10 ms slice.
+  auto ramp = [] {
+    return [next = int16_t(0)](uint8_t* p, size_t n) mutable {
+      for (size_t i = 0; i + 4 <= n; i += 4, next = int16_t((next + 1) % 30000))
+        for (int c = 0; c < 2; ++c) p[i + 2 * c] = uint8_t(next & 0xFF), p[i + 2 * c + 1] = uint8_t(next >> 8);
+    };
+  };
+  test::TempDir dir;
+  std::vector<int16_t> whole, tail;
+  for (const int64_t first : {int64_t(0), int64_t(1000)}) {
+    TRef<TVirtualWaveOutDevice> device =
+        MakeRef<TVirtualWaveOutDevice>(dir / ("mix" + std::to_string(first) + ".wav"), true, first);
+    TRef<TWaveOutBuffer> buffer = device->CreateBuffer();
+    buffer->SetFillCallbacks(ramp(), nullptr, ramp());
+    buffer->Start();
+    device->AdvanceToFrame(3000);
+    EXPECT_EQ(device->FramesConsumed(), 3000) << "the clock runs through the frames left out";
+    buffer->Close();
+    device->FinishWav();
+    (first == 0 ? whole : tail) = device->Captured();
+    EXPECT_EQ(test::WavData(test::ReadFile(dir / ("mix" + std::to_string(first) + ".wav"))).size(),
+              size_t(3000 - first) * 4);
+  }
+  ASSERT_EQ(whole.size(), 6000u);
+  ASSERT_EQ(tail.size(), 4000u);
+  EXPECT_TRUE(std::equal(tail.begin(), tail.end(), whole.begin() + 2000));
+}
+
 TEST(VirtualDevice, StopRewritesTheUnplayedTail) {
   TRef<TVirtualWaveOutDevice> device = MakeRef<TVirtualWaveOutDevice>("", true);
   TRef<TWaveOutBuffer> buffer = device->CreateBuffer();

@@ -78,7 +78,9 @@ TEST(RenderSoundtrack, TheSpanIsCutFromTheMixAndSilentWhereTheMixEnds) {
       EXPECT_GE(
           TRenderSoundtrack::MixEnd(c.from, c.to) * 44.1,
           double(TRenderSoundtrack::FramesOfSpan(c.from) + TRenderSoundtrack::FramesOfSpan(c.to - c.from)));
-      dir.Write(std::filesystem::path(mixPath).filename(), test::TaggedWav(3, 77));
+      // The engine's mix begins at the span's first sample and ends at 3000 ms.
+      dir.Write(std::filesystem::path(mixPath).filename(),
+                test::TaggedWav(3, 77, TRenderSoundtrack::FramesOfSpan(c.from)));
       soundtrack.Write(c.from, c.to);
       EXPECT_EQ(soundtrack.FramesWritten(), TRenderSoundtrack::FramesOfSpan(c.to - c.from));
     }

@@ -33,9 +33,10 @@ inline std::string ToneWav(double frequency, double seconds, double silence = 0,
 
 // SECONDS of 44100 Hz stereo whose left sample is the frame index (mod
 // 32000) and whose right sample is MARK.
-inline std::string TaggedWav(double seconds, int16_t mark) {
+// FIRST leaves out the frames before it (a mix that begins later).
+inline std::string TaggedWav(double seconds, int16_t mark, int64_t first = 0) {
   std::string pcm;
-  for (int64_t i = 0; i < std::llround(seconds * 44100); ++i) {
+  for (int64_t i = first; i < std::llround(seconds * 44100); ++i) {
     PutLe(pcm, uint16_t(int16_t(i % 32000)), 2);
     PutLe(pcm, uint16_t(mark), 2);
   }
