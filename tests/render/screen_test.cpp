@@ -242,18 +242,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScreenTest, ResourcesComeAndGoOnAnotherThreadWhileFramesAreDrawn) {
   Open(32, 32);
   TRef<TPixelImage> picture = Pattern(4, 4);
-  std::atomic<bool> done{false};
+  std::atomic<bool> drawing{false}, done{false};
+  // The loader starts once frames are being drawn, so the two overlap
+  // however the threads are scheduled on a busy machine.
   std::thread loader([&] {
+    while (!drawing) std::this_thread::yield();
     for (int i = 0; i < 3000; ++i) MakeRef<TImageTexture>(*screen_, picture);
     done = true;
   });
   int frames = 0;
-  while (!done) {
+  do {
     ASSERT_TRUE(screen_->BeginScene());
     screen_->EndScene(false);
     for (const TRef<TCustomTexture>& t : screen_->ManagedTextures()) EXPECT_GT(t->RefCount(), 0);
     ++frames;
-  }
+    drawing = true;
+  } while (!done);
   loader.join();
   EXPECT_GT(frames, 0);
   EXPECT_TRUE(screen_->ManagedTextures().empty());
