@@ -9,6 +9,9 @@
 #include "platform/code_page.h"
 
 namespace zol {
+namespace {
+constexpr size_t kReadChunk = size_t(1) << 20;
+}  // namespace
 
 int64_t DecodedTextSizeBound(std::string_view bytes, int codePage) {
   const int64_t size = int64_t(bytes.size());
@@ -35,10 +38,18 @@ int64_t CountTextLines(std::string_view text, int64_t stopAfter) {
 
 TRef<TIniFile> LoadBoundedProjectText(TStream& stream) {
   try {
-    const int64_t left = stream.GetSize() - stream.GetPosition();
-    if (left < 0 || left >= TIniFile::kMaxTextSize) return nullptr;
-    std::string bytes(size_t(left), '\0');
-    stream.ReadBuffer(bytes.data(), bytes.size());
+    // Read to the end rather than asking the size first: a compressed stream
+    // would inflate the whole text just to measure it.
+    std::string bytes;
+    for (;;) {
+      const size_t room = size_t(TIniFile::kMaxTextSize) - bytes.size();
+      if (room == 0) return nullptr;
+      const size_t at = bytes.size();
+      bytes.resize(at + std::min<size_t>(room, kReadChunk));
+      const size_t got = stream.Read(bytes.data() + at, bytes.size() - at);
+      bytes.resize(at + got);
+      if (got == 0) break;
+    }
     const int codePage = platform::AnsiCodePage();
     if (DecodedTextSizeBound(bytes, codePage) >= TIniFile::kMaxTextSize) return nullptr;
     std::string converted;

@@ -114,4 +114,12 @@ std::unique_ptr<GLContext> CreateHeadlessGLContext(std::string& error) {
   return std::make_unique<EglHeadlessContext>(display, context, robust);
 }
 
+HeadlessDisplayWarmup::HeadlessDisplayWarmup()
+    : thread_([] {
+        std::string error;
+        SharedDisplay(error);
+      }) {}
+
+HeadlessDisplayWarmup::~HeadlessDisplayWarmup() { thread_.join(); }
+
 }  // namespace zol::platform

@@ -18,6 +18,7 @@
 #include "model/show/main_settings.h"
 #include "model/show/zol_source.h"
 #include "overlay/third_slide.h"
+#include "platform/egl_headless_context.h"
 #include "platform/file.h"
 #include "shell/message_output.h"
 #include "shell/render_events.h"
@@ -68,6 +69,9 @@ int RunRenderCommand(TCommandLine& commandLine) {
     }
     events = std::move(*script);
   }
+
+  // The graphics driver starts while the show is opened and read.
+  platform::HeadlessDisplayWarmup graphicsWarmup;
 
   // The show: transitions chosen at random are chosen from a fixed seed,
   // so every run draws the same frames.
