@@ -146,7 +146,6 @@ TEST(Shadows, NamesThatDescribeNoSilhouetteGiveNone) {
     EXPECT_EQ(MakeSilhouette(nullptr, DecodeShadowName(rest), steps).width, 0) << rest;
   }
   // A huge blur is made as the largest blur, or not at all when too large.
-  TGreyImage square(4, 4);
   EXPECT_EQ(TDropShadow(1e9, 0).Pad(), int(std::ceil(2.5 * (TDropShadow::kMaxBlur + 1))));
   EXPECT_THROW(TDropShadow(1e9, 0).Make(TGreyImage(3000, 3000)), std::runtime_error);
 }

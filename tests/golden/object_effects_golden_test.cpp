@@ -291,6 +291,11 @@ TEST_F(GoldenObjectEffects, ThemedButtonFacesInEachState) {
     faces += Obj("Image", "Face" + std::to_string(i),
                  "ImageName=Button: " + std::string(names[i]) + "\nShadowEnable=0\n", Key(key));
   }
+  // A button of the theme with its label, in its normal state.
+  faces += Obj("Button", "Go", "Theme=gel\nShadowEnable=0\n",
+               Key("Time=0\nPosition=0,85\nScaleX=12\nScaleY=12\n") +
+                   Obj("Text", "GoLabel", "Text=Go on\nTextColor=16777215\nShadowEnable=0\n",
+                       Key("Time=0\nScaleX=60\nScaleY=60\n")));
   show.SetProject({kW, kH}, "PathToButtons=buttons\n", 1, 10000,
                   GoldenSlide(1, "bstyle=1\nbcolor=13691088\n", faces));
   TRef<TPixelImage> frame = show.FrameAt(500);
