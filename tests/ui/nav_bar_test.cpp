@@ -119,6 +119,19 @@ TEST(GridNavBar, PressedFaceShiftsAndReleaseOutsidePressesNothing) {
   EXPECT_EQ(g.bar->BarPicture()->GetPixel(20, 12), kGreen);
 }
 
+TEST(GridNavBar, HueTurnsTheBarsColours) {
+  GridBar plain(false), turned(false);
+  turned.bar->hue = 120;
+  plain.bar->SetButtons({0});
+  turned.bar->SetButtons({0});
+  // A third of the way round: red faces turn green, grey stays grey.
+  const uint32_t face = turned.bar->BarPicture()->GetPixel(20, 12);
+  EXPECT_EQ(plain.bar->BarPicture()->GetPixel(20, 12), kRed);
+  EXPECT_GT((face >> 8) & 0xFF, 200u) << std::hex << face;
+  EXPECT_LT((face >> 16) & 0xFF, 40u) << std::hex << face;
+  EXPECT_EQ(turned.bar->BarPicture()->GetPixel(11, 3), kGrey);
+}
+
 TEST(GridNavBar, FaultsGiveTheirInternalCheckTexts) {
   struct Case {
     std::string skin;

@@ -155,6 +155,29 @@ TEST_F(OverlayTest, ClickOnTheBarBackgroundIsTaken) {
   EXPECT_FALSE(away.taken);
 }
 
+TEST_F(OverlayTest, LogoPlacedSizedAndFaded) {
+  auto logo = MakeRef<TPixelImage>(400, 200, TPixelFormat::kARGB32);
+  logo->Fill(0xFFFFFFFF);
+  std::string error;
+  ASSERT_TRUE(WritePngFile(*logo, dir_ / "logo.png", error)) << error;
+  // 20 % of the slide's 500: 100 high, 200 wide; the picture halved once
+  // (400 x 200 -> 200 x 100) and drawn 1:1; right-bottom (7) 10 % in.
+  TRef<TThirdSlide> overlay = Make(
+      "opt_logo=1\nopt_logo_fn=logo.png\nopt_logo_pos=7\nopt_logo_size=20\nopt_logo_offset=10\n"
+      "opt_logo_opacity=60\n");
+  ASSERT_TRUE(overlay->HasLogo());
+  // The logo is the first entry, below the panel's.
+  ASSERT_GE(overlay->Images().size(), 1u);
+  const TThirdSlide::TImageEntry& e = overlay->Images()[0];
+  EXPECT_EQ(e.picture->PictureSize(), (TSize{200, 100}));
+  EXPECT_DOUBLE_EQ(e.scaleX, 1);
+  EXPECT_DOUBLE_EQ(e.scaleY, 1);
+  EXPECT_EQ(e.left, 1000 - 50 - 200);
+  EXPECT_EQ(e.top, 500 - 25 - 100);
+  EXPECT_FLOAT_EQ(e.params.opacity, 60);
+  EXPECT_FALSE(Make("opt_logo=0\nopt_logo_fn=logo.png\n")->HasLogo());
+}
+
 TEST_F(OverlayTest, SkinWithFaultsOrMissingGivesNoPanel) {
   dir_.Write("bad.ini", "[Common]\nColsCount=1\nRowsCount=1\n[CellWithObjects]\nCell=1\n");
   EXPECT_FALSE(Make("opt_nav_inifile=bad.ini\n")->Panel());
