@@ -127,7 +127,7 @@ void TZolVideoExtractor::Execute() {
   bool first = true;
   std::unique_lock guard(lock_);
   for (;;) {
-    changed_.wait(guard, [&] { return stopping_ || (wanted_ != kNone && !free_.empty()); });
+    changed_.wait(guard, [&] { return stopping_ || (wanted_ != kNone && (!free_.empty() || !filled_.empty())); });
     if (stopping_) return;
     const int32_t frame = wanted_;
     if (Find(filled_, frame) >= 0) {
@@ -141,6 +141,17 @@ void TZolVideoExtractor::Execute() {
       wanted_ = kNone;
       changed_.notify_all();
       continue;
+    }
+    // Every image filled and none taken back yet: the filled one farthest
+    // from the wanted frame is free again, or an exact request would wait
+    // for ever.
+    if (free_.empty()) {
+      size_t worst = 0;
+      for (size_t i = 1; i < filled_.size(); ++i)
+        if (std::llabs(int64_t(filled_[i].frameIndex) - frame) > std::llabs(int64_t(filled_[worst].frameIndex) - frame))
+          worst = i;
+      free_.push_back(std::move(filled_[worst]));
+      filled_.erase(filled_.begin() + ptrdiff_t(worst));
     }
     // The free image whose frame lies farthest from the wanted one.
     size_t pick = 0;
