@@ -22,6 +22,9 @@ class TBmpCache : public TRefObject {
   TRef<TPixelImage> Cut(const std::string& name, const TRect& bounds, bool gray);
   size_t SourceCount() const { return items_.size(); }
 
+  // Pixels all cut-outs of one skin may hold together (64 MiB of ARGB).
+  static constexpr int64_t kMaxCutPixels = int64_t(16) << 20;
+
  private:
   struct TItem {
     TRef<TPixelImage> picture;
@@ -29,6 +32,7 @@ class TBmpCache : public TRefObject {
   };
   TLoader loader_;
   std::map<std::string, TItem> items_;
+  int64_t cutPixels_ = 0;
 };
 
 }  // namespace zol
