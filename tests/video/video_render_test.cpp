@@ -7,6 +7,9 @@
 
 #include <cmath>
 
+#include "foundation/file_stream.h"
+#include "image/image_loader_registry.h"
+#include "image/image_loaders.h"
 #include "support/run_program.h"
 #include "video/video_fixtures.h"
 #include "video/video_show.h"
@@ -178,6 +181,28 @@ TEST(VideoRender, AnimatedGifPlaysItsFramesAtTheirTimes) {
       EXPECT_TRUE(Near(frame->GetPixel(480, 160) & 0xFFFFFF, m.right, 8))
           << "right at " << m.time << ": " << std::hex << frame->GetPixel(480, 160);
     }
+  }
+}
+
+TEST(VideoRender, ThePlayerRendersTheClipsFrames) {
+  test::TVideoShow show;
+  show.AddFile("clip.mp4", test::ReadFile(test::CounterClip(test::ClipKinds()[0], 600)));
+  show.SetProject(kW, kH, VideoObject("Clip", "FileName=clip.mp4\nDuration=24000\n"));
+  const std::string out = show.Folder() / "frames";
+  const test::RunResult r = test::RunCommand(test::ShellQuote(test::BuiltProgram("zolviewer")) + " -filename " +
+                                             test::ShellQuote(show.Folder() / "show.zol") + " -render " +
+                                             test::ShellQuote(out) + " -frames 0,1000,2040,7960");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  InstallImageLoaders();
+  for (const auto& [ms, frame] : {std::pair{0, 0}, {1000, 25}, {2040, 51}, {7960, 199}}) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame_%08d.png", ms);
+    auto stream = MakeRef<TFileStream>(out + name, TFileStream::Mode::Read);
+    TRef<TBitmapStore> png = TImageLoaderRegistry::Process().Open(*stream, name);
+    ASSERT_TRUE(png) << name;
+    TRef<TPixelImage> picture = png->GetBitmap(0);
+    ASSERT_TRUE(picture) << name;
+    EXPECT_EQ(CounterOnSlide(*picture), frame) << name;
   }
 }
 
