@@ -23,6 +23,7 @@ struct TMemorySource {
 int ReadMemory(GifFileType* gif, GifByteType* out, int count) {
   auto& source = *static_cast<TMemorySource*>(gif->UserData);
   const size_t n = std::min(size_t(std::max(count, 0)), source.data.size() - source.position);
+  if (n == 0) return 0;  // an empty input has no bytes to point at
   std::memcpy(out, source.data.data() + source.position, n);
   source.position += n;
   return int(n);
