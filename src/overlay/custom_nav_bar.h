@@ -33,6 +33,9 @@ struct TNavBarRoutines {
   std::function<void(double time)> seek;
   std::function<void(double volume)> setVolume;
   std::function<bool()> overExitHalf;
+  // TEXT drawn opaque white on transparent, HEIGHT pixels high (the video
+  // bar's time digits); unset: the program's text renderer in the default font.
+  std::function<TRef<TPixelImage>(const std::string& text, int height)> textPicture;
 };
 
 class TCustomNavBar : public TRefObject {

@@ -136,8 +136,11 @@ void TNavBar::SetButtons(const std::vector<int>& indices) {
 
 void TNavBar::Layout() {
   std::vector<int> widths(size_t(cols_), 0), heights(size_t(rows_), 0);
-  for (int c = 1; c <= cols_; ++c) widths[size_t(c - 1)] = cells_[size_t(c - 1) * size_t(rows_)].width;
-  for (int r = 1; r <= rows_; ++r) heights[size_t(r - 1)] = cells_[size_t(r - 1)].height;
+  // A grid without rows (or columns) has no cells to take sizes from.
+  if (!cells_.empty()) {
+    for (int c = 1; c <= cols_; ++c) widths[size_t(c - 1)] = cells_[size_t(c - 1) * size_t(rows_)].width;
+    for (int r = 1; r <= rows_; ++r) heights[size_t(r - 1)] = cells_[size_t(r - 1)].height;
+  }
   const bool cellKnown = cellCol_ >= 1 && cellCol_ <= cols_ && cellRow_ >= 1 && cellRow_ <= rows_;
   if (!objects_.empty() && cellKnown) {
     int64_t width = int64_t(offLeft_) + offRight_;

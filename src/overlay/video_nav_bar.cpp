@@ -144,6 +144,10 @@ void TVideoNavBar::SetButtons(const std::vector<int>& indices) {
   static const char* kGlyphs[12] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ":", " / "};
   const TGeometry g = Geometry();
   for (int i = 0; i < 12; ++i) {
+    if (routines.textPicture) {
+      digits_[size_t(i)] = routines.textPicture(kGlyphs[i], std::max(g.digitHeight, 1));
+      continue;
+    }
     TTextParams params;
     params.lines = {kGlyphs[i]};
     params.align = TTextAlign::Left;

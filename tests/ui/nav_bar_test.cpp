@@ -119,6 +119,14 @@ TEST(GridNavBar, PressedFaceShiftsAndReleaseOutsidePressesNothing) {
   EXPECT_EQ(g.bar->BarPicture()->GetPixel(20, 12), kGreen);
 }
 
+TEST(GridNavBar, GridWithoutRowsHasNoCellsAndDrawsNothing) {
+  std::string skin = kGridSkin;
+  skin.replace(skin.find("RowsCount=1"), 11, "RowsCount=0");
+  GridBar g(true, skin);
+  g.bar->SetButtons({0, 1});
+  EXPECT_EQ(g.bar->TotalSize(), (TSize{0, 0}));
+}
+
 TEST(GridNavBar, HueTurnsTheBarsColours) {
   GridBar plain(false), turned(false);
   turned.bar->hue = 120;
