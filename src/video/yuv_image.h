@@ -26,7 +26,7 @@ class TYUVImage : public TVideoImage {
  private:
   const int width_, height_;
   const TVideoPath path_;
-  std::mutex lock_;
+  std::recursive_mutex lock_;  // held from LockPlane to UnlockPlane (planes may be locked together)
   std::array<TRef<TPixelImage>, 3> planes_;
   int writes_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "image/image_loaders.h"
 #include "image/image_loader_registry.h"
 #include "video/gif_video_source.h"
+#include "video/grey_table.h"
 #include "video/video_fixtures.h"
 #include "video/yuv_image.h"
 
@@ -129,6 +130,20 @@ TEST(GifSource, ComposesFramesWithDisposals) {
           EXPECT_EQ(Rgb(*image->Plane(0), p.x, p.y), p.rgb) << p.x << "," << p.y;
       }
     }
+}
+
+TEST(GifSource, WritesPlanesAndGreyToo) {
+  TRef<TGifVideoSource> source = OpenGif(test::WriteGif(16, 16, kFrames, 0));
+  ASSERT_TRUE(source);
+  auto planes = MakeRef<TYUVImage>(16, 16, TVideoPath::Planes);
+  auto grey = MakeRef<TYUVImage>(16, 16, TVideoPath::Greyscale);
+  ASSERT_TRUE(source->GetFrame(0, *planes));
+  ASSERT_TRUE(source->GetFrame(0, *grey));
+  // Red in video range: Y 82, U 90, V 240.
+  EXPECT_NEAR(planes->Plane(0)->ScanLine(3)[3], 82, 1);
+  EXPECT_NEAR(planes->Plane(1)->ScanLine(3)[3], 90, 1);
+  EXPECT_NEAR(planes->Plane(2)->ScanLine(3)[3], 240, 1);
+  EXPECT_EQ(reinterpret_cast<const uint16_t*>(grey->Plane(0)->ScanLine(3))[3], GreyTable()[76]);
 }
 
 TEST(GifSource, KeyFramesSpareDecodingFromTheStart) {
