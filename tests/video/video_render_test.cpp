@@ -206,6 +206,36 @@ TEST(VideoRender, ThePlayerRendersTheClipsFrames) {
   }
 }
 
+TEST(VideoRender, AnimatedImageStepsThroughTheGifsFrameSheet) {
+  // Four 32 x 18 frames: red, then a green square, then blue, then yellow,
+  // as a 2 x 2 sheet the image steps through with its own intervals.
+  const std::vector<test::TGifFrameSpec> frames = {{0, 0, 32, 18, 10, 1, -1, 1},
+                                                   {16, 4, 8, 8, 10, 1, -1, 2},
+                                                   {0, 0, 32, 18, 10, 1, -1, 3},
+                                                   {0, 0, 32, 18, 10, 1, -1, 5}};
+  test::TVideoShow show;
+  show.AddFile("anim.gif", test::WriteGif(32, 18, frames, 0));
+  show.SetProject(kW, kH,
+                  "object Anim:Image\nGUID=Anim\nImageName=anim.gif\nAnimEnable=1\nAnimColumns=2\nAnimRows=2\n"
+                  "AnimCount=4\nAnimInterval=100,200,100,100\nend\n");
+  struct TMoment {
+    double time;
+    uint32_t corner, middle;  // at GIF pixels (2, 2) and (20, 8), 20 x
+  };
+  const uint32_t red = test::GifPaletteColour(1), green = test::GifPaletteColour(2),
+                 blue = test::GifPaletteColour(3), yellow = test::GifPaletteColour(5);
+  for (const TMoment& m : {TMoment{50, red, red}, TMoment{150, red, green}, TMoment{250, red, green},
+                           TMoment{350, blue, blue}, TMoment{450, yellow, yellow}, TMoment{550, red, red}}) {
+    TRef<TPixelImage> frame = show.FrameAt(m.time);
+    ASSERT_TRUE(frame);
+    if (m.time == 150) test::KeepPicture(*frame, "gif_sheet");
+    EXPECT_TRUE(Near(frame->GetPixel(40, 40) & 0xFFFFFF, m.corner, 8))
+        << "corner at " << m.time << ": " << std::hex << frame->GetPixel(40, 40);
+    EXPECT_TRUE(Near(frame->GetPixel(400, 160) & 0xFFFFFF, m.middle, 8))
+        << "middle at " << m.time << ": " << std::hex << frame->GetPixel(400, 160);
+  }
+}
+
 TEST(VideoRender, AClipThatCannotBeOpenedLeavesTheSlideAsItIs) {
   for (const std::string& bytes : {std::string(), std::string(3000, '\x11')}) {
     test::TVideoShow show;
