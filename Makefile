@@ -3,10 +3,14 @@
 #                        window, or drawn into frames when there is no display)
 #   make test            installs what is missing, builds, runs every test
 #   make test SANITIZE=1 the same under AddressSanitizer + UndefinedBehaviorSanitizer
+#   make install [PREFIX=/usr/local] [DESTDIR=...]   installs the player, its desktop entry,
+#                        file types, icon and manual pages
+#   make deb             builds a Debian package of the same (in build/)
 #   make build | bench | fuzz [FUZZ_SECONDS=N] | clean
 
 SANITIZE ?= 0
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 
 ifeq ($(SANITIZE),1)
@@ -21,7 +25,7 @@ BUILD_DIR := build
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOL_BENCH=ON
 endif
 
-.PHONY: all deps configure build test demo bench fuzz clean
+.PHONY: all deps configure build test demo bench fuzz clean install deb
 
 all: build
 
@@ -53,6 +57,13 @@ demo: build
 	  $(BUILD_DIR)/bin/zolviewer $(BUILD_DIR)/demo/demo.zolshow -render $(DEMO_OUT) -frames $(DEMO_FRAMES) && \
 	  echo "No display to play the demo on: its frames and sound are in $(abspath $(DEMO_OUT))"; \
 	fi
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+deb: build
+	cd $(BUILD_DIR) && cpack -G DEB
+	@ls $(BUILD_DIR)/zolviewer_*.deb
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOL_TESTS=OFF -DZOL_BENCH=ON
