@@ -78,7 +78,9 @@ TEST(WinVideoSource, NamesCodecsAsTheFrameSourcesDo) {
     TRef<TWinVideoSource> source = OpenClip(test::CounterClip(kind, 600));
     ASSERT_TRUE(source) << kind.name;
     for (const auto& [extension, codec] : expected)
-      if (extension == kind.extension) EXPECT_EQ(source->CodecName(), codec) << kind.name;
+      if (extension == kind.extension) {
+        EXPECT_EQ(source->CodecName(), codec) << kind.name;
+      }
   }
 }
 
