@@ -65,7 +65,9 @@ TEST(WinVideoSource, ReachesEveryFrameWhicheverWayItIsPositioned) {
       SCOPED_TRACE("frame " + std::to_string(step.index));
       EXPECT_EQ(FrameShown(*source, step.index), step.index);
       // A program stream is counted from its start: backward is a restart.
-      if (!source->CountsFrames()) EXPECT_EQ(int(source->LastMove()), int(step.move));
+      if (!source->CountsFrames()) {
+        EXPECT_EQ(int(source->LastMove()), int(step.move));
+      }
       EXPECT_EQ(source->LastDecoded(), step.index);
     }
   }
