@@ -39,9 +39,10 @@ TEST(PasswordRender, ScriptAnswersThePrompt) {
         " -frames 1000");
     EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.err;
     EXPECT_EQ(std::filesystem::exists(dir / "out/frame_00001000.png"), c.exitCode == 0) << c.name;
-    if (c.exitCode != 0)
+    if (c.exitCode != 0) {
       EXPECT_NE(run.err.find("The show's password was not given: the show stays closed"), std::string::npos)
           << c.name << ": " << run.err;
+    }
   }
 }
 
