@@ -78,8 +78,8 @@ TEST(HostPictures, SizedTextPlaceholderShowsItsText) {
   for (int y = 0; y < pixels->Height(); ++y)
     for (int x = 0; x < pixels->Width(); ++x)
       if ((pixels->GetPixel(x, y) & 0xFF) > 0xA0) ++light;
-  // Without any installed font the placeholder is just its background.
-  if (light == 0) GTEST_SKIP() << "no font to draw the placeholder text with";
+  // The fonts are installed with the build's dependencies: a placeholder
+  // that is only its background lost its text.
   EXPECT_GT(light, 50);
 }
 
