@@ -43,6 +43,16 @@ class PasswordWindow : public ::testing::Test {
     return {};
   }
   std::string Log() const { return test::ReadFile(dir_ / "viewer.log"); }
+  // Waits for WINDOW to show COLOUR near its corner. The show's window is
+  // made hidden and placed when it is shown: ask where it is each time.
+  bool WaitForSlide(const std::string& window, uint32_t colour) const {
+    for (int waited = 0; waited < kPatienceMs; waited += 100) {
+      if (const auto origin = x_.WindowOrigin(window))
+        if (x_.WaitForColour(origin->first + 20, origin->second + 20, colour, 0)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
 
   test::XSession x_;
   test::TempDir dir_;
@@ -60,9 +70,7 @@ TEST_F(PasswordWindow, RightPasswordOpensTheShow) {
   x_.Key(prompt, "Return");
   const std::string show = WaitForWindow("^Window test$", program.get());
   ASSERT_NE(show, "") << Log();
-  const auto showOrigin = x_.WindowOrigin(show);
-  ASSERT_TRUE(showOrigin);
-  EXPECT_TRUE(x_.WaitForColour(showOrigin->first + 20, showOrigin->second + 20, kRed, kPatienceMs)) << Log();
+  EXPECT_TRUE(WaitForSlide(show, kRed)) << Log();
   x_.Key(show, "Escape");
   EXPECT_EQ(program->WaitExit(kPatienceMs), 0) << Log();
 }
