@@ -16,7 +16,11 @@ JOBS ?= $(shell nproc)
 ifeq ($(SANITIZE),1)
 BUILD_DIR := build-sanitize
 CMAKE_FLAGS := -DZOL_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-export ASAN_OPTIONS := detect_leaks=1:abort_on_error=1
+# The leak checker leaves dynamic TLS alone: with the GL driver's threads
+# still alive at exit, this compiler's runtime can read a stale dynamic-TLS
+# range there and crash its own tracer after the test has passed. Our code
+# keeps nothing in dlopen'ed libraries' TLS, so the check loses nothing of ours.
+export ASAN_OPTIONS := detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
 else
 BUILD_DIR := build
