@@ -14,6 +14,7 @@
 #include "foundation/ini_value.h"
 #include "foundation/log.h"
 #include "model/object_test_support.h"
+#include "support/ease_curve.h"
 
 namespace zol {
 namespace {
@@ -35,20 +36,6 @@ std::string KeyAt(int time, const std::string& items) {
 std::string Mover(const std::string& mods) {
   return Obj("Image", "A", "",
              KeyAt(0, "Position=0,0\nOpacity=100\n" + mods) + KeyAt(1000, "Position=100,200\nOpacity=0\n"));
-}
-
-// The exact ease curve's y at x, by bisection on the curve parameter to 1e-12.
-double ExactCurve(double x, double x1, double y1, double x2, double y2) {
-  auto at = [](double s, double p1, double p2) {
-    const double r = 1 - s;
-    return 3 * r * r * s * p1 + 3 * r * s * s * p2 + s * s * s;
-  };
-  double lo = 0, hi = 1;
-  for (int i = 0; i < 80; ++i) {
-    const double mid = (lo + hi) / 2;
-    (at(mid, x1, x2) < x ? lo : hi) = mid;
-  }
-  return at((lo + hi) / 2, y1, y2);
 }
 
 class Modifiers : public ::testing::Test {
@@ -112,7 +99,7 @@ TEST_F(Modifiers, OwnItemsFoldIntoTheCommandList) {
 TEST_F(Modifiers, AnEaseInCurveMovesTheObjectAlongItsValues) {
   TNodeRig rig(Mover(Mod("Pos.T", "QSplineGraph(T,0.42,0,1,1)")), {5000, 0, 0});
   for (double f : {0.1, 0.25, 0.5, 0.75, 0.9}) {
-    const double y = ExactCurve(f, 0.42, 0, 1, 1);
+    const double y = test::ExactEaseCurve(f, 0.42, 0, 1, 1);
     EXPECT_NEAR(rig.Value(kFieldPosX, f * 1000), 100 * y, 0.15) << f;
     EXPECT_NEAR(rig.Value(kFieldPosY, f * 1000), 200 * y, 0.3) << f;
   }
@@ -130,7 +117,7 @@ TEST_F(Modifiers, TheCurveAndItsPrecomputedFormStayNearTheExactCurve) {
       for (int i = 0; i <= 1000; ++i) {
         const int j = pass == 0 ? i : pass == 1 ? 1000 - i : (i * 617) % 1001;
         const double x = j / 1000.0;
-        const double exact = ExactCurve(x, c[0], c[1], c[2], c[3]);
+        const double exact = test::ExactEaseCurve(x, c[0], c[1], c[2], c[3]);
         TCalcStack stack;
         stack.Push(x);
         ASSERT_TRUE(opt.Exec(stack));

@@ -14,6 +14,7 @@
 #include "golden/golden_picture.h"
 #include "golden/golden_show.h"
 #include "model/object_test_support.h"
+#include "support/ease_curve.h"
 
 namespace zol {
 namespace {
@@ -45,20 +46,6 @@ int Channel(uint32_t argb, int shift) {
   return int(argb >> shift) & 0xFF;
 }
 
-// The exact ease curve's y at x (bisection on the curve parameter).
-double Ease(double x, double x1, double y1, double x2, double y2) {
-  auto at = [](double s, double p1, double p2) {
-    const double r = 1 - s;
-    return 3 * r * r * s * p1 + 3 * r * s * s * p2 + s * s * s;
-  };
-  double lo = 0, hi = 1;
-  for (int i = 0; i < 80; ++i) {
-    const double mid = (lo + hi) / 2;
-    (at(mid, x1, x2) < x ? lo : hi) = mid;
-  }
-  return at((lo + hi) / 2, y1, y2);
-}
-
 // The mean x of the reddish pixels of row Y.
 double RedCentre(const TPixelImage& frame, int y) {
   double sum = 0;
@@ -85,7 +72,7 @@ TEST_F(GoldenObjectEffects, AnEaseInModifierMovesTheDotAlongItsCurve) {
   for (double f : {0.25, 0.5, 0.75}) {
     TRef<TPixelImage> frame = show.FrameAt(1000 + 1000 * f);
     ASSERT_TRUE(frame);
-    const double eased = kW / 2.0 + 2 * (-80 + 160 * Ease(f, 0.42, 0, 1, 1));
+    const double eased = kW / 2.0 + 2 * (-80 + 160 * test::ExactEaseCurve(f, 0.42, 0, 1, 1));
     const double linear = kW / 2.0 + 2 * (-80 + 160 * f);
     const double centre = RedCentre(*frame, kH / 2);
     EXPECT_NEAR(centre, eased, 1.0) << "at " << f;
